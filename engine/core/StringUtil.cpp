@@ -49,9 +49,9 @@ int SplitString(const String& text, StringList& out, char16_t delimiter, bool tr
     size_t pos = 0;
     while (true) {
         if (trim) {
-            // The delimiter itself is never skipped as white space, so splitting at LF keeps
-            // empty lines.
-            while (pos < all.size() && all[pos] != delimiter && IsWhiteSpace(all[pos])) {
+            // A white-space delimiter is skipped like any white space, so runs of blanks or of
+            // line feeds collapse into one separator.
+            while (pos < all.size() && IsWhiteSpace(all[pos])) {
                 ++pos;
             }
         }

@@ -47,8 +47,13 @@ TEST(SplitString, WholeTextWhenNoDelimiterOrLimitOne)
 
 TEST(SplitString, TrimRemovesWhiteSpaceAroundEveryPart)
 {
+    // Runs of a white-space delimiter collapse; a delimiter at the very end still gives an
+    // empty last part.
     EXPECT_EQ(Split(u"  line one \r\n\tline two\n\n last ", u'\n', true, -1),
-              List({u"line one", u"line two", u"", u"last"}));
+              List({u"line one", u"line two", u"last"}));
+    EXPECT_EQ(Split(u"a\n\n", u'\n', true, -1), List({u"a", u""}));
+    EXPECT_EQ(Split(u"echo   hello   world", u' ', true, 2), List({u"echo", u"hello   world"}));
+    EXPECT_EQ(Split(u"a  b c", u' ', true, 3), List({u"a", u"b", u"c"}));
     EXPECT_EQ(Split(u"", u',', false, -1), StringList());
 }
 
