@@ -1,0 +1,28 @@
+#pragma once
+
+namespace KavellEngine {
+
+// One object of a manager class, published in a global pointer by its constructor and cleared
+// by its destructor. The engine manager creates and deletes the managers in its fixed orders.
+template <typename T>
+class Singleton {
+public:
+    static T* Get() { return s_Instance; }
+
+    Singleton(const Singleton&) = delete;
+    Singleton& operator=(const Singleton&) = delete;
+
+protected:
+    Singleton() { s_Instance = static_cast<T*>(this); }
+    ~Singleton()
+    {
+        if (s_Instance == static_cast<T*>(this)) {
+            s_Instance = nullptr;
+        }
+    }
+
+private:
+    static inline T* s_Instance = nullptr;
+};
+
+} // namespace KavellEngine
