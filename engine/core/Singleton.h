@@ -7,22 +7,23 @@ namespace KavellEngine {
 template <typename T>
 class Singleton {
 public:
-    static T* Get() { return s_Instance; }
+    // The cast waits until the object is asked for, when it is fully constructed.
+    static T* Get() { return s_Instance ? static_cast<T*>(s_Instance) : nullptr; }
 
     Singleton(const Singleton&) = delete;
     Singleton& operator=(const Singleton&) = delete;
 
 protected:
-    Singleton() { s_Instance = static_cast<T*>(this); }
+    Singleton() { s_Instance = this; }
     ~Singleton()
     {
-        if (s_Instance == static_cast<T*>(this)) {
+        if (s_Instance == this) {
             s_Instance = nullptr;
         }
     }
 
 private:
-    static inline T* s_Instance = nullptr;
+    static inline Singleton* s_Instance = nullptr;
 };
 
 } // namespace KavellEngine
