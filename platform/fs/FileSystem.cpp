@@ -1,11 +1,12 @@
 #include "platform/fs/FileSystem.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 
 namespace Platform::Fs {
 
@@ -40,14 +41,117 @@ bool MakeFolder(std::string_view path)
     return IsFolder(path);
 }
 
+namespace {
+
+char LowerAscii(char ch)
+{
+    return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+}
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+        return LowerAscii(x) == LowerAscii(y);
+    });
+}
+
+// Whether the name exists as spelled, a dangling link included.
+bool ExistsAsSpelled(const std::string& path)
+{
+    std::error_code error;
+    return fs::symlink_status(path, error).type() != fs::file_type::not_found && !error;
+}
+
+} // namespace
+
+std::string ResolvePath(std::string_view path)
+{
+    const std::string native = NativePath(path);
+    if (native.empty() || ExistsAsSpelled(native)) {
+        return native;
+    }
+    std::string resolved;
+    size_t pos = 0;
+    while (pos < native.size() && native[pos] == '/') {
+        resolved += '/';
+        ++pos;
+    }
+    while (pos < native.size()) {
+        size_t end = native.find('/', pos);
+        if (end == std::string::npos) {
+            end = native.size();
+        }
+        const std::string_view component(native.data() + pos, end - pos);
+        std::string candidate = resolved + std::string(component);
+        if (!component.empty() && component != "." && component != ".." && !ExistsAsSpelled(candidate)) {
+            std::vector<std::string> matches;
+            for (const FolderEntry& entry : ListFolder(resolved.empty() ? "." : resolved)) {
+                if (EqualsIgnoringAsciiCase(entry.name, component)) {
+                    matches.push_back(entry.name);
+                }
+            }
+            if (matches.empty()) {
+                return resolved + native.substr(pos);
+            }
+            candidate = resolved + *std::min_element(matches.begin(), matches.end());
+        }
+        resolved = std::move(candidate);
+        if (end < native.size()) {
+            resolved += '/';
+        }
+        pos = end + 1;
+    }
+    return resolved;
+}
+
+std::unique_ptr<ReadOnlyFile> ReadOnlyFile::Open(std::string_view path)
+{
+    const int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<ReadOnlyFile>(new ReadOnlyFile(fd, static_cast<uint64_t>(info.st_size)));
+}
+
+ReadOnlyFile::~ReadOnlyFile()
+{
+    ::close(m_Descriptor);
+}
+
+bool ReadOnlyFile::ReadAt(uint64_t offset, void* buffer, size_t size) const
+{
+    if (offset > m_Size || size > m_Size - offset) {
+        return false;
+    }
+    auto* out = static_cast<uint8_t*>(buffer);
+    while (size > 0) {
+        const ssize_t count = ::pread(m_Descriptor, out, size, static_cast<off_t>(offset));
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return false;
+        }
+        out += count;
+        offset += static_cast<uint64_t>(count);
+        size -= static_cast<size_t>(count);
+    }
+    return true;
+}
+
 std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view path)
 {
-    std::ifstream in(NativePath(path), std::ios::binary);
-    if (!in || Kind(path) != PathKind::File) {
+    const std::unique_ptr<ReadOnlyFile> file = ReadOnlyFile::Open(path);
+    if (!file) {
         return std::nullopt;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    std::vector<uint8_t> bytes(file->Size());
+    if (!file->ReadAt(0, bytes.data(), bytes.size())) {
         return std::nullopt;
     }
     return bytes;
