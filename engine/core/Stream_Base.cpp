@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace KavellEngine {
 
@@ -77,6 +78,42 @@ bool Stream_Base::Append(Stream_Base& other)
     }
     other.m_Position = other.m_Size;
     return true;
+}
+
+template <typename Cipher>
+bool Stream_Base::ApplyCipher(Cipher cipher, const SaveKey& key)
+{
+    Seek(0, End);
+    const uint8_t padding[3] = {};
+    if (!Write((4 - m_Size % 4) % 4, padding)) {
+        return false;
+    }
+    std::vector<uint32_t> words(m_Size / 4);
+    for (size_t i = 0; i < words.size(); ++i) {
+        const uint8_t* p = m_Data.get() + 4 * i;
+        words[i] = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                   (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    }
+    if (!cipher(words.data(), words.size(), key)) {
+        return false;
+    }
+    for (size_t i = 0; i < words.size(); ++i) {
+        uint8_t* p = m_Data.get() + 4 * i;
+        for (int b = 0; b < 4; ++b) {
+            p[b] = static_cast<uint8_t>(words[i] >> (8 * b));
+        }
+    }
+    return true;
+}
+
+bool Stream_Base::Encipher(const SaveKey& key)
+{
+    return ApplyCipher(XxteaEncrypt, key);
+}
+
+bool Stream_Base::Decipher(const SaveKey& key)
+{
+    return ApplyCipher(XxteaDecrypt, key);
 }
 
 } // namespace KavellEngine

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/SaveCipher.h"
+
 namespace KavellEngine {
 
 // A growable byte buffer with one read and write position (0 <= position <= size). The save
@@ -30,6 +32,12 @@ public:
     // Writes the other stream's unread bytes here and moves its position to its end.
     bool Append(Stream_Base& other);
 
+    // Pads the data with zero bytes to a multiple of 4 (the position ends at the end), then
+    // enciphers or deciphers all of it in place as one block of little-endian words. False, with
+    // the data only padded, when it holds fewer than two words.
+    bool Encipher(const SaveKey& key);
+    bool Decipher(const SaveKey& key);
+
     const uint8_t* GetData() const { return m_Data.get(); }
     uint8_t* GetData() { return m_Data.get(); }
     uint32_t GetSize() const { return m_Size; }
@@ -37,6 +45,9 @@ public:
     uint32_t GetPosition() const { return m_Position; }
 
 private:
+    template <typename Cipher>
+    bool ApplyCipher(Cipher cipher, const SaveKey& key);
+
     std::unique_ptr<uint8_t[]> m_Data;
     uint32_t m_Capacity = 0;
     uint32_t m_Size = 0;
