@@ -1,5 +1,6 @@
 #include "engine/core/AppInfo.h"
 
+#include "engine/core/FatalErrors.h"
 #include "engine/core/Format.h"
 #include "engine/core/TextConvert.h"
 #include "platform/system/System.h"
@@ -24,6 +25,7 @@ const String& GetApplicationName()
 void SetApplicationName(const String& name)
 {
     ApplicationName() = name;
+    RefreshCrashMessage();
 }
 
 String GetUserDisplayName()
