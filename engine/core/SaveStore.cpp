@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include "engine/core/Format.h"
 #include "engine/core/StringUtil.h"
 #include "engine/core/TextConvert.h"
 #include "engine/core/UserFolders.h"
@@ -137,6 +138,30 @@ void SaveStore::Delete(const String& fileName, SaveFolder folder)
     if (const std::optional<std::string> path = FilePath(fileName, folder, false)) {
         Platform::Fs::RemoveFile(*path);
     }
+}
+
+bool SaveStore::Exists(const String& fileName, SaveFolder folder)
+{
+    const std::optional<std::string> path = FilePath(fileName, folder, false);
+    return path && Platform::Fs::Kind(*path) != Platform::Fs::PathKind::Missing;
+}
+
+String SaveStore::KeepAside(const String& fileName, SaveFolder folder)
+{
+    constexpr int kMaxAsideNames = 1000;
+    const std::optional<std::string> path = FilePath(fileName, folder, false);
+    if (!path || !Exists(fileName, folder)) {
+        return String();
+    }
+    for (int attempt = 1; attempt <= kMaxAsideNames; ++attempt) {
+        const String asideName = attempt == 1 ? fileName + u".bad" : fileName + Format(u".bad%d", attempt);
+        if (Exists(asideName, folder)) {
+            continue;
+        }
+        const std::optional<std::string> asidePath = FilePath(asideName, folder, false);
+        return asidePath && Platform::Fs::RenamePath(*path, *asidePath) ? asideName : String();
+    }
+    return String();
 }
 
 bool SaveStore::SaveXml(const XmlNode& root, const String& fileName, SaveFolder folder, bool encipher)

@@ -31,6 +31,12 @@ public:
     // The stream's bytes from its position to its end become the file.
     bool WriteFile(const String& fileName, SaveFolder folder, const Stream_Base& stream);
     void Delete(const String& fileName, SaveFolder folder);
+    // Whether anything of that name is in the folder.
+    bool Exists(const String& fileName, SaveFolder folder);
+    // Renames the file to the first name of name + ".bad", ".bad2", ".bad3", ... that is not
+    // taken, so that a file that cannot be read is kept for the player instead of being
+    // overwritten. The new name, or empty when the file could not be moved.
+    String KeepAside(const String& fileName, SaveFolder folder);
 
     // Fill the folder on first use (making it when asked); true when it is known.
     bool GetSavedGamesFolder(bool create);

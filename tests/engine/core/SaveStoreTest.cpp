@@ -307,3 +307,18 @@ TEST_F(SaveStoreTest, RawFilesAndSubfoldersForTheImageCache)
     EXPECT_FALSE(store.ReadFile(String(u"cache/1.00/hall.tga"), SaveFolder::LocalData, in));
     EXPECT_FALSE(fs::exists(SavedGames())); // nothing asked for the other folder
 }
+
+TEST_F(SaveStoreTest, KeepAsideMovesAFileToTheFirstFreeName)
+{
+    PutSavedGame("kvr3.save", "first");
+    PutSavedGame("kvr3.save.bad", "older");
+    EXPECT_TRUE(store.Exists(String(u"kvr3.save"), SaveFolder::SavedGames));
+    EXPECT_EQ(store.KeepAside(String(u"kvr3.save"), SaveFolder::SavedGames), u"kvr3.save.bad2");
+    EXPECT_FALSE(store.Exists(String(u"kvr3.save"), SaveFolder::SavedGames));
+    EXPECT_EQ(ReadAll(SavedGames() / "kvr3.save.bad"), "older");
+    EXPECT_EQ(ReadAll(SavedGames() / "kvr3.save.bad2"), "first");
+
+    EXPECT_EQ(store.KeepAside(String(u"kvr3.save"), SaveFolder::SavedGames), u""); // nothing to move
+    EXPECT_EQ(store.KeepAside(String(u"../kvr3.save.bad"), SaveFolder::SavedGames), u"");
+    EXPECT_FALSE(store.Exists(String(u"../Petalwick/kvr3.save.bad"), SaveFolder::SavedGames));
+}
