@@ -10,6 +10,7 @@ Console::Console(IConsoleHost* host) : m_Host(host)
     RegisterFunction(String(u"echo"), 1, this);
     RegisterFunction(String(u"?"), 0, this);
     Print(String(u"Use \"?\" to print a list of registered functions"));
+    AddOverlayPage(&m_PrintBufferPage, WeakHandle());
 }
 
 Console::~Console() = default;
@@ -153,6 +154,78 @@ void Console::Print(const String& line)
     while (m_PrintBuffer.size() > kPrintBufferLimit) {
         m_PrintBuffer.pop_front();
     }
+}
+
+bool Console::IsOverlayShown() const
+{
+    return m_Host && m_OverlayInstance.IsValid() && m_Host->IsOverlayVisible(m_OverlayInstance);
+}
+
+void Console::AddOverlayPage(IConsoleOverlay* page, const WeakHandle& instance)
+{
+    if (page) {
+        m_Pages.push_back({page, instance});
+    }
+}
+
+void Console::DeactivateCurrentPage()
+{
+    if (m_CurrentPage >= 1 && m_CurrentPage <= static_cast<int>(m_Pages.size())) {
+        const OverlayPage& page = m_Pages[m_CurrentPage - 1];
+        page.overlay->OnDeactivate(page.instance);
+    }
+}
+
+void Console::ActivateCurrentPage()
+{
+    if (m_CurrentPage >= 1 && m_CurrentPage <= static_cast<int>(m_Pages.size())) {
+        const OverlayPage& page = m_Pages[m_CurrentPage - 1];
+        if (page.instance.IsValid()) {
+            page.overlay->OnActivate(page.instance);
+        }
+    }
+}
+
+void Console::SelectOverlayPage(int page)
+{
+    DeactivateCurrentPage();
+    // A page number beyond the list (from a stale hit area) selects none.
+    m_CurrentPage = (page >= 0 && page <= static_cast<int>(m_Pages.size())) ? page : 0;
+    ActivateCurrentPage();
+}
+
+void Console::StepOverlayPage(bool forward)
+{
+    DeactivateCurrentPage();
+    const int count = static_cast<int>(m_Pages.size());
+    if (forward) {
+        m_CurrentPage = m_CurrentPage >= count ? 0 : m_CurrentPage + 1;
+    } else {
+        m_CurrentPage = m_CurrentPage <= 0 ? count : m_CurrentPage - 1;
+    }
+    ActivateCurrentPage();
+}
+
+bool Console::OnOverlayMouseDown(int button, uint32_t flags, int extra)
+{
+    if (!IsOverlayShown()) {
+        return false;
+    }
+    int kind = 0;
+    int value = 0;
+    if (!m_Host->HitOverlayArea(m_OverlayInstance, kind, value)) {
+        if (m_CurrentPage < 1 || m_CurrentPage > static_cast<int>(m_Pages.size())) {
+            return false;
+        }
+        const OverlayPage& page = m_Pages[m_CurrentPage - 1];
+        return page.overlay->OnMouseDown(page.instance, button, flags, extra);
+    }
+    if (kind == 1) {
+        SelectOverlayPage(value);
+    } else if (kind == 2) {
+        StepOverlayPage(value != 0);
+    }
+    return true;
 }
 
 } // namespace KavellEngine

@@ -16,6 +16,17 @@ public:
     void RequestQuit() override { ++quits; }
     void RunScript(const String& text) override { scripts.push_back(text); }
     void RequestRedraw() override { ++redraws; }
+    bool IsOverlayVisible(const WeakHandle&) const override { return overlayVisible; }
+    bool HitOverlayArea(const WeakHandle&, int& kind, int& value) override
+    {
+        kind = hitKind;
+        value = hitValue;
+        return hitKind != 0;
+    }
+
+    bool overlayVisible = true;
+    int hitKind = 0;
+    int hitValue = 0;
 
     int quits = 0;
     int redraws = 0;
@@ -171,4 +182,99 @@ TEST_F(ConsoleTest, LinesQueuedFromOtherThreadsRunInOrderOnTheMainThread)
     EXPECT_EQ(lines[100], "last");
     queue.RunAll(console);
     EXPECT_TRUE(Printed().empty());
+}
+
+namespace {
+
+class RecordingPage : public IConsoleOverlay {
+public:
+    RecordingPage(const char* name, std::vector<std::string>& log) : m_Name(name), m_Log(log) {}
+    String GetName() const override { return String::FromAscii(m_Name); }
+    void Draw(IOverlayCanvas&, const WeakHandle&, const OverlayRect&) override {}
+    bool OnMouseDown(const WeakHandle&, int button, uint32_t, int) override
+    {
+        m_Log.push_back(m_Name + " click " + std::to_string(button));
+        return true;
+    }
+    bool OnKeyDown(const WeakHandle&, uint16_t) override { return false; }
+    void OnActivate(const WeakHandle&) override { m_Log.push_back(m_Name + " on"); }
+    void OnDeactivate(const WeakHandle&) override { m_Log.push_back(m_Name + " off"); }
+
+private:
+    std::string m_Name;
+    std::vector<std::string>& m_Log;
+};
+
+class RecordingCanvas : public IOverlayCanvas {
+public:
+    void Clear() override { calls.push_back("clear"); }
+    void FillRect(int l, int t, int r, int b, uint32_t argb) override
+    {
+        calls.push_back("fill " + std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(r) + "," +
+                        std::to_string(b) + " " + std::to_string(argb));
+    }
+    void DrawText(int x, int y, int size, uint32_t, const String& text) override
+    {
+        calls.push_back(std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(size) + " " + text.ToUtf8());
+    }
+    std::vector<std::string> calls;
+};
+
+} // namespace
+
+TEST_F(ConsoleTest, OverlayStaysHiddenWithoutAnInstance)
+{
+    EXPECT_FALSE(console.IsOverlayShown());
+    host.hitKind = 1;
+    EXPECT_FALSE(console.OnOverlayMouseDown(0, 0, 0));
+}
+
+TEST_F(ConsoleTest, OverlayPagesSwitchByHitAreas)
+{
+    HandlePool pool;
+    int overlayObject = 0;
+    const WeakHandle overlay = pool.Allocate(&overlayObject, 0);
+    console.SetOverlayInstance(overlay);
+    ASSERT_TRUE(console.IsOverlayShown());
+
+    std::vector<std::string> log;
+    RecordingPage tree("tree", log);
+    console.AddOverlayPage(&tree, overlay); // page 2; page 1 is the print buffer, without instance
+
+    host.hitKind = 1;
+    host.hitValue = 2;
+    EXPECT_TRUE(console.OnOverlayMouseDown(0, 0, 0));
+    EXPECT_EQ(console.GetCurrentPage(), 2);
+    host.hitKind = 0;
+    EXPECT_TRUE(console.OnOverlayMouseDown(1, 0, 0));
+    host.hitKind = 2;
+    host.hitValue = 1;
+    EXPECT_TRUE(console.OnOverlayMouseDown(0, 0, 0)); // past the last page comes none
+    EXPECT_EQ(console.GetCurrentPage(), 0);
+    host.hitValue = 0;
+    EXPECT_TRUE(console.OnOverlayMouseDown(0, 0, 0)); // back from none is the last
+    EXPECT_EQ(console.GetCurrentPage(), 2);
+    host.hitKind = 1;
+    host.hitValue = 7;
+    console.OnOverlayMouseDown(0, 0, 0);
+    EXPECT_EQ(console.GetCurrentPage(), 0);
+    EXPECT_THAT(log, ElementsAre("tree on", "tree click 1", "tree off", "tree on", "tree off"));
+
+    host.overlayVisible = false;
+    EXPECT_FALSE(console.IsOverlayShown());
+}
+
+TEST_F(ConsoleTest, LogPageDrawsTheNewestLinesUpwards)
+{
+    for (int i = 0; i < 30; ++i) console.Print(String::FromAscii("l" + std::to_string(i)));
+    CConsoleOverlayPrintBuffer page(console);
+    EXPECT_EQ(page.GetName(), u"Log");
+    RecordingCanvas canvas;
+    page.Draw(canvas, WeakHandle(), {0, 0, 400, 300});
+    ASSERT_EQ(canvas.calls.size(), 2u + CConsoleOverlayPrintBuffer::kMaxLines);
+    EXPECT_EQ(canvas.calls[0], "clear");
+    EXPECT_EQ(canvas.calls[1], "fill 0,0,400,300 " + std::to_string(0x80000000u));
+    EXPECT_EQ(canvas.calls[2], "0,279 10 l29");
+    EXPECT_EQ(canvas.calls[3], "0,268 10 l28");
+    EXPECT_EQ(canvas.calls.back(), "0," + std::to_string(279 - 11 * 24) + " 10 l5");
 }

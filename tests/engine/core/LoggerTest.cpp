@@ -16,6 +16,8 @@ public:
     void RequestQuit() override {}
     void RunScript(const String&) override {}
     void RequestRedraw() override {}
+    bool IsOverlayVisible(const WeakHandle&) const override { return false; }
+    bool HitOverlayArea(const WeakHandle&, int&, int&) override { return false; }
 };
 
 class LoggerTest : public ::testing::Test {
