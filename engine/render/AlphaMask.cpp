@@ -38,7 +38,7 @@ bool ApplyAlphaMask(const uint8_t* data, size_t size, IImageTexture& texture)
     // The header's own file size is not trusted: the rows must lie inside the real file.
     const size_t pixelStart = Le32(data + 10);
     const size_t stride = (static_cast<size_t>(width) + 3) & ~size_t(3);
-    if (pixelStart > size || (size - pixelStart) / stride < height) {
+    if (pixelStart > size || size - pixelStart < stride * height) {
         return false;
     }
     TextureLock lock(texture);

@@ -108,3 +108,12 @@ TEST(AlphaMask, AnyOtherFileLeavesTheImageAsItWas)
     DecodedImage none;
     EXPECT_FALSE(ApplyAlphaMask(Bytes(good), good.size(), none));
 }
+
+TEST(AlphaMask, AnImageWithoutWidthTakesAMaskWithoutPixels)
+{
+    const std::string mask = BuildBmp(0, 7, 8, {});
+    DecodedImage image;
+    MakeOpaqueImage(image, 0, 7);
+    EXPECT_TRUE(ApplyAlphaMask(Bytes(mask), mask.size(), image));
+    EXPECT_EQ(image.GetTexel(0, 0), 0u);
+}
