@@ -1,0 +1,134 @@
+#include "platform/device/SpanKernels.h"
+
+#include "platform/device/PixelMath.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace Platform::Gfx::Kernels {
+
+using namespace PixelMath;
+
+void ModulateConstantScalar(const uint32_t* source, uint32_t color, uint32_t* out, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        out[i] = Modulate(source[i], color);
+    }
+}
+
+void BlendAlphaScalar(const uint32_t* source, uint32_t* dest, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        dest[i] = PixelMath::BlendAlpha(source[i], dest[i]);
+    }
+}
+
+void BlendAdditiveScalar(const uint32_t* source, uint32_t* dest, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        dest[i] = PixelMath::BlendAdditive(source[i], dest[i]);
+    }
+}
+
+#if defined(__SSE2__)
+
+namespace {
+
+// x / 255 rounded, in each 16-bit lane, for x up to 255 * 255.
+inline __m128i Div255Lanes(__m128i x)
+{
+    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
+}
+
+// Each pixel's alpha in all four of its 16-bit lanes (two pixels per register).
+inline __m128i SpreadAlpha(__m128i pixels)
+{
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+} // namespace
+
+void ModulateConstant(const uint32_t* source, uint32_t color, uint32_t* out, int count)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i factor = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), zero);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        const __m128i low = Div255Lanes(_mm_mullo_epi16(_mm_unpacklo_epi8(pixels, zero), factor));
+        const __m128i high = Div255Lanes(_mm_mullo_epi16(_mm_unpackhi_epi8(pixels, zero), factor));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
+    }
+    ModulateConstantScalar(source + i, color, out + i, count - i);
+}
+
+void BlendAlpha(const uint32_t* source, uint32_t* dest, int count)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        // Runs of fully transparent or fully opaque texels are common: skip the arithmetic.
+        const int alphaTop = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_srli_epi32(src, 24), zero)) & 0x1111;
+        if (alphaTop == 0x1111) {
+            continue;
+        }
+        const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi8(src, _mm_set1_epi8(-1))) & 0x8888;
+        if (opaque == 0x8888) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), src);
+            continue;
+        }
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dest + i));
+        const __m128i srcLow = _mm_unpacklo_epi8(src, zero);
+        const __m128i srcHigh = _mm_unpackhi_epi8(src, zero);
+        const __m128i alphaLow = SpreadAlpha(srcLow);
+        const __m128i alphaHigh = SpreadAlpha(srcHigh);
+        const __m128i low = Div255Lanes(_mm_add_epi16(_mm_mullo_epi16(srcLow, alphaLow),
+                                                      _mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero),
+                                                                      _mm_sub_epi16(full, alphaLow))));
+        const __m128i high = Div255Lanes(_mm_add_epi16(_mm_mullo_epi16(srcHigh, alphaHigh),
+                                                       _mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero),
+                                                                       _mm_sub_epi16(full, alphaHigh))));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), _mm_packus_epi16(low, high));
+    }
+    BlendAlphaScalar(source + i, dest + i, count - i);
+}
+
+void BlendAdditive(const uint32_t* source, uint32_t* dest, int count)
+{
+    const __m128i zero = _mm_setzero_si128();
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dest + i));
+        const __m128i srcLow = _mm_unpacklo_epi8(src, zero);
+        const __m128i srcHigh = _mm_unpackhi_epi8(src, zero);
+        const __m128i low = Div255Lanes(_mm_mullo_epi16(srcLow, SpreadAlpha(srcLow)));
+        const __m128i high = Div255Lanes(_mm_mullo_epi16(srcHigh, SpreadAlpha(srcHigh)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), _mm_adds_epu8(dst, _mm_packus_epi16(low, high)));
+    }
+    BlendAdditiveScalar(source + i, dest + i, count - i);
+}
+
+#else
+
+void ModulateConstant(const uint32_t* source, uint32_t color, uint32_t* out, int count)
+{
+    ModulateConstantScalar(source, color, out, count);
+}
+
+void BlendAlpha(const uint32_t* source, uint32_t* dest, int count)
+{
+    BlendAlphaScalar(source, dest, count);
+}
+
+void BlendAdditive(const uint32_t* source, uint32_t* dest, int count)
+{
+    BlendAdditiveScalar(source, dest, count);
+}
+
+#endif
+
+} // namespace Platform::Gfx::Kernels

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+// The rasterizer's inner loops over runs of pixels. Each has a vector form (SSE2) and the
+// scalar form it must match byte for byte; the scalar forms are public so tests can compare.
+namespace Platform::Gfx::Kernels {
+
+// out = colour x source, channel by channel.
+void ModulateConstant(const uint32_t* source, uint32_t color, uint32_t* out, int count);
+void ModulateConstantScalar(const uint32_t* source, uint32_t color, uint32_t* out, int count);
+
+// dest = source over dest by the source's alpha.
+void BlendAlpha(const uint32_t* source, uint32_t* dest, int count);
+void BlendAlphaScalar(const uint32_t* source, uint32_t* dest, int count);
+
+// dest = dest + source x source alpha, saturated.
+void BlendAdditive(const uint32_t* source, uint32_t* dest, int count);
+void BlendAdditiveScalar(const uint32_t* source, uint32_t* dest, int count);
+
+} // namespace Platform::Gfx::Kernels

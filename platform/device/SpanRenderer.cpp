@@ -1,0 +1,403 @@
+#include "platform/device/SpanRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/device/PixelMath.h"
+#include "platform/device/SpanKernels.h"
+
+namespace Platform::Gfx {
+
+using namespace PixelMath;
+
+namespace {
+
+bool Compare(Cmp func, uint32_t value, uint32_t reference)
+{
+    switch (func) {
+    case Cmp::Never: return false;
+    case Cmp::Less: return value < reference;
+    case Cmp::Equal: return value == reference;
+    case Cmp::LessEqual: return value <= reference;
+    case Cmp::Greater: return value > reference;
+    case Cmp::NotEqual: return value != reference;
+    case Cmp::GreaterEqual: return value >= reference;
+    case Cmp::Always:
+    default: return true;
+    }
+}
+
+bool IsDiffuse(TextureArg arg)
+{
+    return arg == TextureArg::Diffuse || arg == TextureArg::Current;
+}
+
+bool UsesArg(TextureOp op, TextureArg arg1, TextureArg arg2, TextureArg wanted)
+{
+    switch (op) {
+    case TextureOp::SelectArg1: return arg1 == wanted;
+    case TextureOp::SelectArg2: return arg2 == wanted;
+    case TextureOp::Modulate: return arg1 == wanted || arg2 == wanted;
+    default: return false;
+    }
+}
+
+bool IsTextureTimesDiffuse(TextureOp op, TextureArg arg1, TextureArg arg2)
+{
+    return op == TextureOp::Modulate && ((arg1 == TextureArg::Texture && IsDiffuse(arg2)) ||
+                                         (arg2 == TextureArg::Texture && IsDiffuse(arg1)));
+}
+
+bool SelectsTexture(TextureOp op, TextureArg arg1, TextureArg arg2)
+{
+    return (op == TextureOp::SelectArg1 && arg1 == TextureArg::Texture) ||
+           (op == TextureOp::SelectArg2 && arg2 == TextureArg::Texture);
+}
+
+bool SelectsDiffuse(TextureOp op, TextureArg arg1, TextureArg arg2)
+{
+    // On the first stage a disabled stage passes the diffuse colour on.
+    return op == TextureOp::Disable || (op == TextureOp::SelectArg1 && IsDiffuse(arg1)) ||
+           (op == TextureOp::SelectArg2 && IsDiffuse(arg2));
+}
+
+// The texel index for a coordinate in texels, clamped to the texture.
+inline int ClampIndex(float texels, int size)
+{
+    if (!(texels >= 0.0f)) {
+        return 0;
+    }
+    if (texels >= static_cast<float>(size)) {
+        return size - 1;
+    }
+    return static_cast<int>(texels);
+}
+
+inline uint32_t ToByte(float value)
+{
+    if (!(value > 0.0f)) {
+        return 0;
+    }
+    if (value >= 255.0f) {
+        return 255;
+    }
+    return static_cast<uint32_t>(value + 0.5f);
+}
+
+inline bool IsWhole(float value)
+{
+    return std::floor(value) == value;
+}
+
+uint32_t Factor(Blend factor, uint32_t source, uint32_t dest, int shift)
+{
+    switch (factor) {
+    case Blend::Zero: return 0;
+    case Blend::One: return 255;
+    case Blend::SrcColor: return (source >> shift) & 0xFF;
+    case Blend::InvSrcColor: return 255 - ((source >> shift) & 0xFF);
+    case Blend::SrcAlpha: return Alpha(source);
+    case Blend::InvSrcAlpha: return 255 - Alpha(source);
+    case Blend::DestAlpha: return Alpha(dest);
+    case Blend::InvDestAlpha: return 255 - Alpha(dest);
+    case Blend::DestColor: return (dest >> shift) & 0xFF;
+    case Blend::InvDestColor: return 255 - ((dest >> shift) & 0xFF);
+    default: return 0;
+    }
+}
+
+uint32_t BlendGeneral(Blend sourceFactor, Blend destFactor, uint32_t source, uint32_t dest)
+{
+    uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t s = (source >> shift) & 0xFF;
+        const uint32_t d = (dest >> shift) & 0xFF;
+        const uint32_t value = Div255(s * Factor(sourceFactor, source, dest, shift) + d * Factor(destFactor, source, dest, shift));
+        result |= std::min<uint32_t>(value, 255) << shift;
+    }
+    return result;
+}
+
+} // namespace
+
+SpanRenderer::SpanRenderer(const PixelState& state) : m_State(state)
+{
+    const PixelState& s = m_State;
+    m_UsesTexture = UsesArg(s.colorOp, s.colorArg1, s.colorArg2, TextureArg::Texture) ||
+                    (s.colorOp != TextureOp::Disable && UsesArg(s.alphaOp, s.alphaArg1, s.alphaArg2, TextureArg::Texture));
+
+    const TextureOp alphaOp = s.colorOp == TextureOp::Disable ? TextureOp::Disable : s.alphaOp;
+    if (IsTextureTimesDiffuse(s.colorOp, s.colorArg1, s.colorArg2) && IsTextureTimesDiffuse(alphaOp, s.alphaArg1, s.alphaArg2)) {
+        m_Combine = Combine::Modulate;
+    } else if (SelectsTexture(s.colorOp, s.colorArg1, s.colorArg2) && SelectsTexture(alphaOp, s.alphaArg1, s.alphaArg2)) {
+        m_Combine = Combine::Texture;
+    } else if (SelectsDiffuse(s.colorOp, s.colorArg1, s.colorArg2) && SelectsDiffuse(alphaOp, s.alphaArg1, s.alphaArg2)) {
+        m_Combine = Combine::Diffuse;
+    }
+
+    if (!s.blend || (s.srcBlend == Blend::One && s.destBlend == Blend::Zero)) {
+        m_Write = Write::Replace;
+    } else if (s.srcBlend == Blend::SrcAlpha && s.destBlend == Blend::InvSrcAlpha) {
+        m_Write = Write::Alpha;
+    } else if (s.srcBlend == Blend::SrcAlpha && s.destBlend == Blend::One) {
+        m_Write = Write::Additive;
+    } else if (s.srcBlend == Blend::Zero && s.destBlend == Blend::One) {
+        m_Write = Write::Keep;
+    }
+
+    // A test that only refuses fully transparent fragments changes nothing when such a
+    // fragment would leave the colour as it is anyway and writes no depth.
+    const uint32_t reference = s.alphaRef & 0xFF;
+    const bool refusesOnlyTransparent = s.alphaFunc == Cmp::Always ||
+                                        (s.alphaFunc == Cmp::GreaterEqual && reference <= 1) ||
+                                        (s.alphaFunc == Cmp::Greater && reference == 0);
+    const bool transparentKeepsColor = m_Write == Write::Alpha || m_Write == Write::Additive || m_Write == Write::Keep;
+    const bool writesDepth = s.depthTest && s.depthWrite;
+    m_NeedsAlphaTest = s.alphaTest && s.alphaFunc != Cmp::Always &&
+                       !(refusesOnlyTransparent && transparentKeepsColor && !writesDepth);
+    m_ForceOpaque = !s.target->HasAlpha();
+}
+
+uint16_t SpanRenderer::DepthValue(float z)
+{
+    if (!(z > 0.0f)) {
+        return 0;
+    }
+    if (z >= 1.0f) {
+        return 0xFFFF;
+    }
+    return static_cast<uint16_t>(std::lrint(z * 65535.0f));
+}
+
+const uint32_t* SpanRenderer::Texels(const SpanParams& params, int first, int count)
+{
+    const Surface* texture = m_State.texture;
+    if (!texture) {
+        std::fill_n(m_Texels, count, 0xFFFFFFFFu);
+        return m_Texels;
+    }
+    const int width = static_cast<int>(texture->Width());
+    const int height = static_cast<int>(texture->Height());
+    const float s0 = params.s + params.dsdx * static_cast<float>(first);
+    const float t0 = params.t + params.dtdx * static_cast<float>(first);
+    bool linear = params.linear;
+    // Filtering a one-to-one span sampled at texel centres gives the texels themselves.
+    if (linear && params.dtdx == 0.0f && params.dsdx == 1.0f && IsWhole(s0 - 0.5f) && IsWhole(t0 - 0.5f)) {
+        linear = false;
+    }
+    if (!linear) {
+        if (params.dtdx == 0.0f) {
+            const uint32_t* row = texture->ColorRow(static_cast<uint32_t>(ClampIndex(t0, height)));
+            if (params.dsdx == 1.0f) {
+                const float start = std::floor(s0);
+                if (start >= 0.0f && start + static_cast<float>(count) <= static_cast<float>(width)) {
+                    return row + static_cast<int>(start);
+                }
+            }
+            for (int i = 0; i < count; ++i) {
+                m_Texels[i] = row[ClampIndex(params.s + params.dsdx * static_cast<float>(first + i), width)];
+            }
+            return m_Texels;
+        }
+        for (int i = 0; i < count; ++i) {
+            const float k = static_cast<float>(first + i);
+            const int x = ClampIndex(params.s + params.dsdx * k, width);
+            const int y = ClampIndex(params.t + params.dtdx * k, height);
+            m_Texels[i] = texture->ColorRow(static_cast<uint32_t>(y))[x];
+        }
+        return m_Texels;
+    }
+    for (int i = 0; i < count; ++i) {
+        const float k = static_cast<float>(first + i);
+        float fs = params.s + params.dsdx * k - 0.5f;
+        float ft = params.t + params.dtdx * k - 0.5f;
+        fs = fs >= -1.0f ? std::min(fs, static_cast<float>(width)) : -1.0f;
+        ft = ft >= -1.0f ? std::min(ft, static_cast<float>(height)) : -1.0f;
+        const float floorS = std::floor(fs);
+        const float floorT = std::floor(ft);
+        const uint32_t fu = static_cast<uint32_t>((fs - floorS) * 256.0f);
+        const uint32_t fv = static_cast<uint32_t>((ft - floorT) * 256.0f);
+        const int x0 = static_cast<int>(floorS);
+        const int y0 = static_cast<int>(floorT);
+        const int xa = std::clamp(x0, 0, width - 1);
+        const int xb = std::clamp(x0 + 1, 0, width - 1);
+        const uint32_t* rowA = texture->ColorRow(static_cast<uint32_t>(std::clamp(y0, 0, height - 1)));
+        const uint32_t* rowB = texture->ColorRow(static_cast<uint32_t>(std::clamp(y0 + 1, 0, height - 1)));
+        const uint32_t c00 = rowA[xa], c10 = rowA[xb], c01 = rowB[xa], c11 = rowB[xb];
+        const uint32_t w00 = (256 - fu) * (256 - fv), w10 = fu * (256 - fv), w01 = (256 - fu) * fv, w11 = fu * fv;
+        uint32_t texel = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const uint32_t sum = ((c00 >> shift) & 0xFF) * w00 + ((c10 >> shift) & 0xFF) * w10 +
+                                 ((c01 >> shift) & 0xFF) * w01 + ((c11 >> shift) & 0xFF) * w11;
+            texel |= ((sum + 32768) >> 16) << shift;
+        }
+        m_Texels[i] = texel;
+    }
+    return m_Texels;
+}
+
+const uint32_t* SpanRenderer::Diffuse(const SpanParams& params, int first, int count)
+{
+    if (params.flatColor) {
+        std::fill_n(m_Diffuse, count, params.color);
+        return m_Diffuse;
+    }
+    for (int i = 0; i < count; ++i) {
+        const float k = static_cast<float>(first + i);
+        m_Diffuse[i] = Pack(ToByte(params.a + params.dadx * k), ToByte(params.r + params.drdx * k),
+                            ToByte(params.g + params.dgdx * k), ToByte(params.b + params.dbdx * k));
+    }
+    return m_Diffuse;
+}
+
+const uint32_t* SpanRenderer::Fragments(const SpanParams& params, int first, int count)
+{
+    switch (m_Combine) {
+    case Combine::Modulate: {
+        const uint32_t* texels = Texels(params, first, count);
+        if (params.flatColor) {
+            if (params.color == 0xFFFFFFFFu) {
+                return texels;
+            }
+            Kernels::ModulateConstant(texels, params.color, m_Fragments, count);
+            return m_Fragments;
+        }
+        const uint32_t* diffuse = Diffuse(params, first, count);
+        for (int i = 0; i < count; ++i) {
+            m_Fragments[i] = Modulate(texels[i], diffuse[i]);
+        }
+        return m_Fragments;
+    }
+    case Combine::Texture:
+        return Texels(params, first, count);
+    case Combine::Diffuse:
+        return Diffuse(params, first, count);
+    case Combine::General:
+    default:
+        break;
+    }
+    const uint32_t* texels = m_UsesTexture ? Texels(params, first, count) : nullptr;
+    const uint32_t* diffuse = Diffuse(params, first, count);
+    const uint32_t factor = m_State.textureFactor;
+    const auto argument = [&](TextureArg arg, int i) -> uint32_t {
+        switch (arg) {
+        case TextureArg::Texture: return texels ? texels[i] : 0xFFFFFFFFu;
+        case TextureArg::TextureFactor: return factor;
+        default: return diffuse[i];
+        }
+    };
+    const auto apply = [&](TextureOp op, TextureArg arg1, TextureArg arg2, int i) -> uint32_t {
+        switch (op) {
+        case TextureOp::SelectArg1: return argument(arg1, i);
+        case TextureOp::SelectArg2: return argument(arg2, i);
+        case TextureOp::Modulate: return Modulate(argument(arg1, i), argument(arg2, i));
+        default: return diffuse[i];
+        }
+    };
+    const PixelState& s = m_State;
+    const TextureOp alphaOp = s.colorOp == TextureOp::Disable ? TextureOp::Disable : s.alphaOp;
+    for (int i = 0; i < count; ++i) {
+        const uint32_t color = apply(s.colorOp, s.colorArg1, s.colorArg2, i);
+        const uint32_t alpha = apply(alphaOp, s.alphaArg1, s.alphaArg2, i);
+        m_Fragments[i] = (alpha & 0xFF000000u) | (color & 0x00FFFFFFu);
+    }
+    return m_Fragments;
+}
+
+bool SpanRenderer::AlphaTest(const uint32_t* fragments, int count)
+{
+    const uint32_t reference = m_State.alphaRef & 0xFF;
+    bool allPass = true;
+    for (int i = 0; i < count; ++i) {
+        const bool pass = Compare(m_State.alphaFunc, Alpha(fragments[i]), reference);
+        m_Pass[i] = pass;
+        allPass = allPass && pass;
+    }
+    return allPass;
+}
+
+bool SpanRenderer::DepthTest(int x, int y, const SpanParams& params, int first, int count, bool allPass)
+{
+    if (!m_State.depthTest) {
+        return allPass;
+    }
+    uint16_t* depth = m_State.depth->DepthRow(static_cast<uint32_t>(y)) + x;
+    const bool flat = params.dzdx == 0.0f;
+    const uint16_t flatValue = DepthValue(params.z);
+    bool all = true;
+    for (int i = 0; i < count; ++i) {
+        const uint16_t value = flat ? flatValue : DepthValue(params.z + params.dzdx * static_cast<float>(first + i));
+        const bool pass = (allPass || m_Pass[i]) && Compare(m_State.depthFunc, value, depth[i]);
+        if (pass && m_State.depthWrite) {
+            depth[i] = value;
+        }
+        m_Pass[i] = pass;
+        all = all && pass;
+    }
+    return all;
+}
+
+void SpanRenderer::Store(uint32_t* dest, const uint32_t* fragments, int count, bool allPass)
+{
+    const uint32_t opaque = m_ForceOpaque ? 0xFF000000u : 0u;
+    if (allPass) {
+        switch (m_Write) {
+        case Write::Replace:
+            if (opaque) {
+                for (int i = 0; i < count; ++i) dest[i] = fragments[i] | opaque;
+            } else {
+                std::memmove(dest, fragments, sizeof(uint32_t) * size_t(count));
+            }
+            return;
+        case Write::Alpha: Kernels::BlendAlpha(fragments, dest, count); break;
+        case Write::Additive: Kernels::BlendAdditive(fragments, dest, count); break;
+        case Write::Keep: return;
+        case Write::General:
+            for (int i = 0; i < count; ++i) {
+                dest[i] = BlendGeneral(m_State.srcBlend, m_State.destBlend, fragments[i], dest[i]);
+            }
+            break;
+        }
+        if (opaque) {
+            for (int i = 0; i < count; ++i) dest[i] |= opaque;
+        }
+        return;
+    }
+    if (m_Write == Write::Keep) {
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (!m_Pass[i]) {
+            continue;
+        }
+        uint32_t result = fragments[i];
+        switch (m_Write) {
+        case Write::Alpha: result = BlendAlpha(fragments[i], dest[i]); break;
+        case Write::Additive: result = BlendAdditive(fragments[i], dest[i]); break;
+        case Write::General: result = BlendGeneral(m_State.srcBlend, m_State.destBlend, fragments[i], dest[i]); break;
+        default: break;
+        }
+        dest[i] = result | opaque;
+    }
+}
+
+void SpanRenderer::Draw(int x, int y, int count, const SpanParams& params)
+{
+    if (m_Write == Write::Keep && !(m_State.depthTest && m_State.depthWrite)) {
+        return;
+    }
+    uint32_t* row = m_State.target->ColorRow(static_cast<uint32_t>(y)) + x;
+    for (int first = 0; first < count; first += kChunk) {
+        const int n = std::min(kChunk, count - first);
+        const uint32_t* fragments = Fragments(params, first, n);
+        bool allPass = true;
+        if (m_NeedsAlphaTest) {
+            allPass = AlphaTest(fragments, n);
+        }
+        allPass = DepthTest(x + first, y, params, first, n, allPass);
+        Store(row + first, fragments, n, allPass);
+    }
+}
+
+} // namespace Platform::Gfx

@@ -1,0 +1,558 @@
+#include "platform/window/SdlWindowSystem.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <optional>
+
+#include "platform/window/KeyCodes.h"
+#include "platform/window/KeyText.h"
+#include "platform/window/SdlKeys.h"
+
+namespace Platform {
+
+class SdlWindow;
+
+struct SdlWindowSystem::State {
+    explicit State(SdlWindowSystem& owner) : system(owner) {}
+
+    SdlWindow* Find(uint32_t windowId) const
+    {
+        const auto found = windows.find(windowId);
+        return found == windows.end() ? nullptr : found->second;
+    }
+    void Post(const WindowEvent& event) { posted.push_back(event); }
+    void Translate(const SDL_Event& event);
+
+    SdlWindowSystem& system;
+    bool video = false;
+    std::map<uint32_t, SdlWindow*> windows; // by SDL's window id
+    std::deque<WindowEvent> posted;
+    std::optional<int> quitCode;
+    uint32_t buttons = 0; // MouseFlag bits of the buttons held
+};
+
+namespace {
+
+IntRect ToRect(const SDL_Rect& rect)
+{
+    return {rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
+}
+
+uint32_t ModifierFlags(uint16_t modifiers)
+{
+    uint32_t flags = 0;
+    if (modifiers & KMOD_SHIFT) flags |= MouseFlag::Shift;
+    if (modifiers & KMOD_CTRL) flags |= MouseFlag::Control;
+    return flags;
+}
+
+} // namespace
+
+class SdlWindow final : public Window {
+public:
+    SdlWindow(SdlWindowSystem::State& state, SDL_Window* window, WindowStyle style)
+        : m_State(state), m_Window(window), m_Style(style)
+    {
+        m_State.windows[SDL_GetWindowID(m_Window)] = this;
+        RememberNormalRect();
+    }
+
+    ~SdlWindow() override
+    {
+        m_State.windows.erase(SDL_GetWindowID(m_Window));
+        std::erase_if(m_State.posted, [this](const WindowEvent& event) { return event.window == this; });
+        if (m_Texture) SDL_DestroyTexture(m_Texture);
+        if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
+        SDL_DestroyWindow(m_Window);
+    }
+
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SDL_Window* Handle() const { return m_Window; }
+
+    void SetTitle(const std::string& title) override { SDL_SetWindowTitle(m_Window, title.c_str()); }
+    std::string GetTitle() const override { return SDL_GetWindowTitle(m_Window); }
+    void Show() override { SDL_ShowWindow(m_Window); }
+    void Hide() override { SDL_HideWindow(m_Window); }
+    bool IsVisible() const override { return (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_SHOWN) != 0; }
+    bool IsMinimized() const override { return (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_MINIMIZED) != 0; }
+    bool IsActive() const override { return (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_INPUT_FOCUS) != 0; }
+
+    void Raise() override
+    {
+        SDL_ShowWindow(m_Window);
+        if (IsMinimized()) {
+            SDL_RestoreWindow(m_Window);
+        }
+        SDL_RaiseWindow(m_Window);
+    }
+
+    WindowStyle GetStyle() const override { return m_Style; }
+
+    void SetStyle(WindowStyle style) override
+    {
+        if (style != m_Style) {
+            m_Style = style;
+            SDL_SetWindowBordered(m_Window, style == WindowStyle::Framed ? SDL_TRUE : SDL_FALSE);
+        }
+    }
+
+    FrameBorders GetFrameBorders() const override
+    {
+        FrameBorders borders;
+        if (m_Style == WindowStyle::Popup || IsFullscreen() ||
+            SDL_GetWindowBordersSize(m_Window, &borders.top, &borders.left, &borders.bottom, &borders.right) != 0) {
+            return {};
+        }
+        return borders;
+    }
+
+    IntRect GetWindowRect() const override
+    {
+        if (IsFullscreen()) {
+            SDL_Rect bounds{};
+            if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(m_Window), &bounds) == 0) {
+                return ToRect(bounds);
+            }
+        }
+        const IntPoint origin = GetClientOrigin();
+        const IntSize size = GetClientSize();
+        const FrameBorders borders = GetFrameBorders();
+        return {origin.x - borders.left, origin.y - borders.top, origin.x + size.width + borders.right,
+                origin.y + size.height + borders.bottom};
+    }
+
+    IntSize GetClientSize() const override
+    {
+        IntSize size;
+        SDL_GetWindowSize(m_Window, &size.width, &size.height);
+        return size;
+    }
+
+    IntPoint GetClientOrigin() const override
+    {
+        IntPoint origin;
+        SDL_GetWindowPosition(m_Window, &origin.x, &origin.y);
+        return origin;
+    }
+
+    void SetPosition(IntPoint screenTopLeft) override
+    {
+        const FrameBorders borders = GetFrameBorders();
+        SDL_SetWindowPosition(m_Window, screenTopLeft.x + borders.left, screenTopLeft.y + borders.top);
+        RememberNormalRect();
+    }
+
+    void SetClientSize(IntSize size) override
+    {
+        SDL_SetWindowSize(m_Window, size.width, size.height);
+        RememberNormalRect();
+    }
+
+    IntRect GetNormalRect() const override
+    {
+        RememberNormalRect();
+        const IntPoint origin = m_State.system.GetWorkspaceOrigin();
+        return {m_NormalRect.left - origin.x, m_NormalRect.top - origin.y, m_NormalRect.right - origin.x,
+                m_NormalRect.bottom - origin.y};
+    }
+
+    void SetNormalRect(const IntRect& workspaceRect) override
+    {
+        const IntPoint origin = m_State.system.GetWorkspaceOrigin();
+        const FrameBorders borders = GetFrameBorders();
+        SDL_SetWindowSize(m_Window, workspaceRect.Width() - borders.left - borders.right,
+                          workspaceRect.Height() - borders.top - borders.bottom);
+        SDL_SetWindowPosition(m_Window, workspaceRect.left + origin.x + borders.left,
+                              workspaceRect.top + origin.y + borders.top);
+        m_NormalRect = {workspaceRect.left + origin.x, workspaceRect.top + origin.y,
+                        workspaceRect.right + origin.x, workspaceRect.bottom + origin.y};
+    }
+
+    void SetFullscreen(bool on, MonitorId monitor) override
+    {
+        if (!on) {
+            SDL_SetWindowFullscreen(m_Window, 0);
+            return;
+        }
+        RememberNormalRect();
+        const int display = static_cast<int>(monitor) - 1;
+        if (display >= 0 && display < SDL_GetNumVideoDisplays() && display != SDL_GetWindowDisplayIndex(m_Window)) {
+            SDL_SetWindowPosition(m_Window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                                  SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+        }
+        SDL_SetWindowFullscreen(m_Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+
+    bool IsFullscreen() const override { return (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+    void SetCapture() override
+    {
+        m_Captured = true;
+        SDL_CaptureMouse(SDL_TRUE);
+    }
+
+    void ReleaseCapture() override
+    {
+        if (m_Captured) {
+            m_Captured = false;
+            SDL_CaptureMouse(SDL_FALSE);
+        }
+    }
+
+    bool HasCapture() const override { return m_Captured; }
+    void TrackMouseLeave() override { m_TrackingLeave = true; }
+    bool IsTrackingMouseLeave() const override { return m_TrackingLeave; }
+
+    // True once after TrackMouseLeave asked for the leave that has just happened.
+    bool TakeLeaveRequest()
+    {
+        const bool requested = m_TrackingLeave;
+        m_TrackingLeave = false;
+        return requested;
+    }
+
+    IntPoint GetCursorPosition() const override
+    {
+        IntPoint screen;
+        SDL_GetGlobalMouseState(&screen.x, &screen.y);
+        const IntPoint client = ScreenToClient(screen);
+        if (!m_Renderer) {
+            return client;
+        }
+        // Mouse events arrive in the frame's pixels when it is scaled; so does this.
+        float x = 0;
+        float y = 0;
+        SDL_RenderWindowToLogical(m_Renderer, client.x, client.y, &x, &y);
+        return {static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))};
+    }
+
+    void Invalidate() override { m_State.Post(WindowEvent::Simple(WindowEventType::Paint, this)); }
+    void PostClose() override { m_State.Post(WindowEvent::Simple(WindowEventType::Close, this)); }
+
+    bool PresentFrame(const uint32_t* pixels, IntSize size, size_t pitch) override
+    {
+        if (!m_Renderer) {
+            m_Renderer = SDL_CreateRenderer(m_Window, -1, 0);
+            if (!m_Renderer) {
+                return false;
+            }
+        }
+        if (!m_Texture || m_TextureSize != size) {
+            if (m_Texture) {
+                SDL_DestroyTexture(m_Texture);
+            }
+            m_Texture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                          size.width, size.height);
+            if (!m_Texture) {
+                return false;
+            }
+            m_TextureSize = size;
+            SDL_SetTextureBlendMode(m_Texture, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(m_Texture, SDL_ScaleModeLinear);
+            // Keeps the frame's proportions on a full-screen monitor and maps mouse positions
+            // back into the frame's pixels.
+            SDL_RenderSetLogicalSize(m_Renderer, size.width, size.height);
+        }
+        if (SDL_UpdateTexture(m_Texture, nullptr, pixels, static_cast<int>(pitch)) != 0) {
+            return false;
+        }
+        SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_Renderer);
+        SDL_RenderCopy(m_Renderer, m_Texture, nullptr, nullptr);
+        SDL_RenderPresent(m_Renderer);
+        return true;
+    }
+
+    void RememberNormalRect() const
+    {
+        if (!IsFullscreen() && !IsMinimized()) {
+            m_NormalRect = GetWindowRect();
+        }
+    }
+
+private:
+    SdlWindowSystem::State& m_State;
+    SDL_Window* m_Window;
+    SDL_Renderer* m_Renderer = nullptr;
+    SDL_Texture* m_Texture = nullptr;
+    IntSize m_TextureSize;
+    WindowStyle m_Style;
+    bool m_Captured = false;
+    bool m_TrackingLeave = false;
+    mutable IntRect m_NormalRect;
+};
+
+void SdlWindowSystem::State::Translate(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_WINDOWEVENT: {
+        SdlWindow* window = Find(event.window.windowID);
+        if (!window) {
+            return;
+        }
+        const IntSize size{event.window.data1, event.window.data2};
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+            Post(WindowEvent::Simple(WindowEventType::Paint, window));
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            window->RememberNormalRect();
+            Post(WindowEvent::Simple(WindowEventType::Moved, window));
+            break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            Post(WindowEvent::Simple(WindowEventType::Moved, window));
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (!window->IsMinimized()) {
+                Post(WindowEvent::Sized(window, SizeKind::Restored, size));
+            }
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            Post(WindowEvent::Sized(window, SizeKind::Minimized, {}));
+            break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            Post(WindowEvent::Sized(window, SizeKind::Maximized, window->GetClientSize()));
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            Post(WindowEvent::Sized(window, SizeKind::Restored, window->GetClientSize()));
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            if (window->TakeLeaveRequest()) {
+                Post(WindowEvent::Simple(WindowEventType::MouseLeave, window));
+            }
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            Post(WindowEvent::Activated(window, true));
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            Post(WindowEvent::Activated(window, false));
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            Post(WindowEvent::Simple(WindowEventType::Close, window));
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    case SDL_QUIT:
+        // A request from outside (a signal, the session ending): ask every window to close.
+        for (const auto& entry : windows) {
+            Post(WindowEvent::Simple(WindowEventType::Close, entry.second));
+        }
+        return;
+    case SDL_DISPLAYEVENT: {
+        WindowEvent change = WindowEvent::Simple(WindowEventType::DisplayChange, nullptr);
+        change.bitsPerPixel = 32;
+        Post(change);
+        return;
+    }
+    case SDL_MOUSEMOTION:
+        if (SdlWindow* window = Find(event.motion.windowID)) {
+            Post(WindowEvent::Mouse(WindowEventType::MouseMove, window, {event.motion.x, event.motion.y},
+                                    buttons | ModifierFlags(SDL_GetModState())));
+        }
+        return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        SdlWindow* window = Find(event.button.windowID);
+        int button = 0;
+        uint32_t flag = 0;
+        switch (event.button.button) {
+        case SDL_BUTTON_LEFT: button = MouseButton::Left; flag = MouseFlag::LeftButton; break;
+        case SDL_BUTTON_RIGHT: button = MouseButton::Right; flag = MouseFlag::RightButton; break;
+        case SDL_BUTTON_MIDDLE: button = MouseButton::Middle; flag = MouseFlag::MiddleButton; break;
+        default: return;
+        }
+        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        buttons = down ? (buttons | flag) : (buttons & ~flag);
+        if (window) {
+            Post(WindowEvent::Mouse(down ? WindowEventType::ButtonDown : WindowEventType::ButtonUp, window,
+                                    {event.button.x, event.button.y}, buttons | ModifierFlags(SDL_GetModState()),
+                                    button));
+        }
+        return;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        SdlWindow* window = Find(event.key.windowID);
+        const uint16_t key = SdlVirtualKey(event.key.keysym.sym, event.key.keysym.scancode);
+        if (!window || key == 0) {
+            return;
+        }
+        const uint16_t modifiers = event.key.keysym.mod;
+        const bool control = (modifiers & KMOD_CTRL) != 0;
+        const bool alt = (modifiers & KMOD_ALT) != 0;
+        const bool down = event.type == SDL_KEYDOWN;
+        Post(WindowEvent::Keyed(down ? WindowEventType::KeyDown : WindowEventType::KeyUp, window, key,
+                                IsSystemKey(key, control, alt), event.key.repeat != 0));
+        if (!down) {
+            return;
+        }
+        if (key == Key::Return && alt && !control && !event.key.repeat) {
+            Post(WindowEvent::Simple(WindowEventType::ToggleFullscreen, window));
+        }
+        if (const auto character = ControlCharacterForKey(key, control, alt)) {
+            Post(WindowEvent::Typed(window, *character));
+        }
+        return;
+    }
+    case SDL_TEXTINPUT: {
+        SdlWindow* window = Find(event.text.windowID);
+        const uint16_t modifiers = SDL_GetModState();
+        // Ctrl or Alt alone make no text: their keys give control characters or system keys.
+        if (!window || ((modifiers & KMOD_CTRL) != 0) != ((modifiers & KMOD_ALT) != 0)) {
+            return;
+        }
+        for (char16_t unit : Utf8ToUtf16Units(event.text.text)) {
+            Post(WindowEvent::Typed(window, unit));
+        }
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+SdlWindowSystem::SdlWindowSystem() : m_State(std::make_unique<State>(*this))
+{
+    // One Close event per request, which the engine answers itself; SDL is not to quit for it.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    m_State->video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+SdlWindowSystem::~SdlWindowSystem()
+{
+    if (m_State->video) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+bool SdlWindowSystem::HasDisplay() const
+{
+    return m_State->video;
+}
+
+std::unique_ptr<Window> SdlWindowSystem::CreateWindow(const WindowDesc& desc)
+{
+    if (!m_State->video) {
+        return nullptr;
+    }
+    uint32_t flags = SDL_WINDOW_HIDDEN;
+    if (desc.style == WindowStyle::Popup) {
+        flags |= SDL_WINDOW_BORDERLESS;
+    }
+    SDL_Window* window = SDL_CreateWindow(desc.title.c_str(), desc.position.x, desc.position.y,
+                                          desc.clientSize.width, desc.clientSize.height, flags);
+    if (!window) {
+        return nullptr;
+    }
+    SDL_StartTextInput();
+    return std::make_unique<SdlWindow>(*m_State, window, desc.style);
+}
+
+bool SdlWindowSystem::PollEvent(WindowEvent& event)
+{
+    State& state = *m_State;
+    if (state.posted.empty() && state.video) {
+        SDL_Event sdlEvent;
+        while (state.posted.empty() && SDL_PollEvent(&sdlEvent)) {
+            state.Translate(sdlEvent);
+        }
+    }
+    if (!state.posted.empty()) {
+        event = state.posted.front();
+        state.posted.pop_front();
+        return true;
+    }
+    if (state.quitCode) {
+        event = WindowEvent::Simple(WindowEventType::Quit, nullptr);
+        event.exitCode = *state.quitCode;
+        state.quitCode.reset();
+        return true;
+    }
+    return false;
+}
+
+void SdlWindowSystem::PostQuit(int exitCode)
+{
+    m_State->quitCode = exitCode;
+}
+
+std::vector<MonitorInfo> SdlWindowSystem::GetMonitors() const
+{
+    std::vector<MonitorInfo> monitors;
+    if (!m_State->video) {
+        return monitors;
+    }
+    const int count = SDL_GetNumVideoDisplays();
+    for (int index = 0; index < count; ++index) {
+        SDL_Rect bounds{};
+        SDL_Rect usable{};
+        if (SDL_GetDisplayBounds(index, &bounds) != 0) {
+            continue;
+        }
+        if (SDL_GetDisplayUsableBounds(index, &usable) != 0) {
+            usable = bounds;
+        }
+        monitors.push_back({static_cast<MonitorId>(index + 1), ToRect(bounds), ToRect(usable), index == 0});
+    }
+    return monitors;
+}
+
+void SdlWindowSystem::ReleaseCursorClip()
+{
+    for (const auto& entry : m_State->windows) {
+        SDL_SetWindowGrab(entry.second->Handle(), SDL_FALSE);
+        SDL_SetWindowMouseRect(entry.second->Handle(), nullptr);
+    }
+}
+
+bool SdlWindowSystem::IsKeyDown(uint16_t key) const
+{
+    if (!m_State->video) {
+        return false;
+    }
+    SDL_PumpEvents();
+    int count = 0;
+    const Uint8* held = SDL_GetKeyboardState(&count);
+    for (int scancode = 0; scancode < count; ++scancode) {
+        if (!held[scancode]) {
+            continue;
+        }
+        const auto code = static_cast<SDL_Scancode>(scancode);
+        if (SdlVirtualKey(SDL_GetKeyFromScancode(code), scancode) == key || SdlSidedModifierKey(scancode) == key) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SdlWindowSystem::IsCapsLockOn() const
+{
+    return m_State->video && (SDL_GetModState() & KMOD_CAPS) != 0;
+}
+
+MessageBoxResult SdlWindowSystem::ShowMessageBox(const std::string& caption, const std::string& text)
+{
+    if (m_State->video && SDL_ShowSimpleMessageBox(0, caption.c_str(), text.c_str(), nullptr) == 0) {
+        return MessageBoxResult::Ok;
+    }
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    return MessageBoxResult::NoDisplay;
+}
+
+void SdlWindowSystem::ApplyCursorVisible(bool visible)
+{
+    if (m_State->video) {
+        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    }
+}
+
+} // namespace Platform

@@ -1,0 +1,293 @@
+#include "platform/window/TestWindowSystem.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/window/KeyCodes.h"
+#include "platform/window/KeyText.h"
+
+namespace Platform {
+
+TestWindow::TestWindow(TestWindowSystem& system, const WindowDesc& desc)
+    : title(desc.title), position(desc.position), clientSize(desc.clientSize), style(desc.style),
+      m_System(system)
+{
+}
+
+TestWindow::~TestWindow()
+{
+    m_System.Forget(this);
+}
+
+void TestWindow::Raise()
+{
+    ++raises;
+    visible = true;
+    if (minimized) {
+        minimized = false;
+        m_System.Queue(WindowEvent::Sized(this, SizeKind::Restored, clientSize));
+    }
+    if (!active) {
+        active = true;
+        m_System.Queue(WindowEvent::Activated(this, true));
+    }
+}
+
+void TestWindow::SetStyle(WindowStyle newStyle)
+{
+    if (newStyle != style) {
+        style = newStyle;
+        ++styleChanges;
+    }
+}
+
+FrameBorders TestWindow::GetFrameBorders() const
+{
+    return style == WindowStyle::Framed ? frame : FrameBorders{};
+}
+
+IntRect TestWindow::GetWindowRect() const
+{
+    if (fullscreen) {
+        if (const auto monitor = m_System.GetMonitorInfo(fullscreenMonitor)) {
+            return monitor->area;
+        }
+    }
+    const IntSize outer = OuterSizeForClient(clientSize);
+    return {position.x, position.y, position.x + outer.width, position.y + outer.height};
+}
+
+IntSize TestWindow::GetClientSize() const
+{
+    if (fullscreen) {
+        const IntRect area = GetWindowRect();
+        return {area.Width(), area.Height()};
+    }
+    return clientSize;
+}
+
+IntPoint TestWindow::GetClientOrigin() const
+{
+    const IntRect rect = GetWindowRect();
+    if (fullscreen) {
+        return {rect.left, rect.top};
+    }
+    const FrameBorders borders = GetFrameBorders();
+    return {rect.left + borders.left, rect.top + borders.top};
+}
+
+IntRect TestWindow::GetNormalRect() const
+{
+    const IntPoint origin = m_System.GetWorkspaceOrigin();
+    const IntSize outer = OuterSizeForClient(clientSize);
+    return {position.x - origin.x, position.y - origin.y, position.x - origin.x + outer.width,
+            position.y - origin.y + outer.height};
+}
+
+void TestWindow::SetNormalRect(const IntRect& workspaceRect)
+{
+    const IntPoint origin = m_System.GetWorkspaceOrigin();
+    const FrameBorders borders = GetFrameBorders();
+    position = {workspaceRect.left + origin.x, workspaceRect.top + origin.y};
+    clientSize = {workspaceRect.Width() - borders.left - borders.right,
+                  workspaceRect.Height() - borders.top - borders.bottom};
+}
+
+void TestWindow::SetFullscreen(bool on, MonitorId monitor)
+{
+    fullscreen = on;
+    fullscreenMonitor = on ? monitor : 0;
+}
+
+void TestWindow::SetCapture()
+{
+    captured = true;
+    ++captureRequests;
+}
+
+IntPoint TestWindow::GetCursorPosition() const
+{
+    return ScreenToClient(m_System.cursorScreenPosition);
+}
+
+void TestWindow::Invalidate()
+{
+    ++invalidations;
+    m_System.Queue(WindowEvent::Simple(WindowEventType::Paint, this));
+}
+
+void TestWindow::PostClose()
+{
+    m_System.Queue(WindowEvent::Simple(WindowEventType::Close, this));
+}
+
+bool TestWindow::PresentFrame(const uint32_t* pixels, IntSize size, size_t pitch)
+{
+    if (!presentSucceeds) {
+        return false;
+    }
+    ++presentCount;
+    lastFrameSize = size;
+    lastFrame.resize(size_t(size.width) * size.height);
+    for (int y = 0; y < size.height; ++y) {
+        const auto* row = reinterpret_cast<const uint8_t*>(pixels) + pitch * y;
+        std::memcpy(lastFrame.data() + size_t(y) * size.width, row, size_t(size.width) * 4);
+    }
+    return true;
+}
+
+uint32_t TestWindow::HeldFlags() const
+{
+    uint32_t flags = m_Buttons;
+    if (m_System.IsKeyDown(Key::Shift)) flags |= MouseFlag::Shift;
+    if (m_System.IsKeyDown(Key::Control)) flags |= MouseFlag::Control;
+    return flags;
+}
+
+void TestWindow::UserMoveMouse(IntPoint client)
+{
+    m_System.cursorScreenPosition = ClientToScreen(client);
+    m_System.Queue(WindowEvent::Mouse(WindowEventType::MouseMove, this, client, HeldFlags()));
+}
+
+void TestWindow::UserButton(int button, bool down)
+{
+    static constexpr uint32_t kButtonFlags[] = {MouseFlag::LeftButton, MouseFlag::RightButton,
+                                                MouseFlag::MiddleButton};
+    const uint32_t flag = kButtonFlags[std::clamp(button, 0, 2)];
+    m_Buttons = down ? (m_Buttons | flag) : (m_Buttons & ~flag);
+    m_System.Queue(WindowEvent::Mouse(down ? WindowEventType::ButtonDown : WindowEventType::ButtonUp, this,
+                                      GetCursorPosition(), HeldFlags(), button));
+}
+
+void TestWindow::UserLeave()
+{
+    if (trackingLeave) {
+        trackingLeave = false;
+        m_System.Queue(WindowEvent::Simple(WindowEventType::MouseLeave, this));
+    }
+}
+
+void TestWindow::UserKey(uint16_t key, bool down)
+{
+    if (down) {
+        m_System.keysDown.insert(key);
+    } else {
+        m_System.keysDown.erase(key);
+    }
+    const bool control = m_System.IsKeyDown(Key::Control);
+    const bool alt = m_System.IsKeyDown(Key::Menu);
+    const bool system = IsSystemKey(key, control, alt);
+    m_System.Queue(WindowEvent::Keyed(down ? WindowEventType::KeyDown : WindowEventType::KeyUp, this, key, system));
+    if (down) {
+        if (const auto character = ControlCharacterForKey(key, control, alt)) {
+            m_System.Queue(WindowEvent::Typed(this, *character));
+        }
+    }
+}
+
+void TestWindow::UserType(const std::u16string& text)
+{
+    for (char16_t unit : text) {
+        m_System.Queue(WindowEvent::Typed(this, unit));
+    }
+}
+
+void TestWindow::UserAltEnter()
+{
+    m_System.Queue(WindowEvent::Keyed(WindowEventType::KeyDown, this, Key::Return, true));
+    m_System.Queue(WindowEvent::Simple(WindowEventType::ToggleFullscreen, this));
+    m_System.Queue(WindowEvent::Keyed(WindowEventType::KeyUp, this, Key::Return, true));
+}
+
+void TestWindow::UserMinimize()
+{
+    minimized = true;
+    m_System.Queue(WindowEvent::Sized(this, SizeKind::Minimized, {}));
+    UserFocus(false);
+}
+
+void TestWindow::UserRestore()
+{
+    minimized = false;
+    m_System.Queue(WindowEvent::Sized(this, SizeKind::Restored, clientSize));
+    UserFocus(true);
+}
+
+void TestWindow::UserFocus(bool focused)
+{
+    if (active != focused) {
+        active = focused;
+        m_System.Queue(WindowEvent::Activated(this, focused));
+    }
+}
+
+void TestWindow::UserClose()
+{
+    m_System.Queue(WindowEvent::Simple(WindowEventType::Close, this));
+}
+
+TestWindowSystem::TestWindowSystem()
+{
+    MonitorInfo monitor;
+    monitor.id = 1;
+    monitor.area = {0, 0, 1280, 1024};
+    monitor.workArea = monitor.area;
+    monitor.primary = true;
+    monitors.push_back(monitor);
+}
+
+std::unique_ptr<Window> TestWindowSystem::CreateWindow(const WindowDesc& desc)
+{
+    if (failWindowCreation) {
+        return nullptr;
+    }
+    auto window = std::make_unique<TestWindow>(*this, desc);
+    windows.push_back(window.get());
+    return window;
+}
+
+bool TestWindowSystem::PollEvent(WindowEvent& event)
+{
+    if (!m_Events.empty()) {
+        event = m_Events.front();
+        m_Events.pop_front();
+        return true;
+    }
+    if (m_QuitCode) {
+        event = WindowEvent::Simple(WindowEventType::Quit, nullptr);
+        event.exitCode = *m_QuitCode;
+        m_QuitCode.reset();
+        return true;
+    }
+    return false;
+}
+
+bool TestWindowSystem::IsKeyDown(uint16_t key) const
+{
+    const auto held = [this](uint16_t code) { return keysDown.count(code) != 0; };
+    switch (key) {
+    case Key::Shift:
+        return held(Key::Shift) || held(Key::LeftShift) || held(Key::RightShift);
+    case Key::Control:
+        return held(Key::Control) || held(Key::LeftControl) || held(Key::RightControl);
+    case Key::Menu:
+        return held(Key::Menu) || held(Key::LeftMenu) || held(Key::RightMenu);
+    default:
+        return held(key);
+    }
+}
+
+MessageBoxResult TestWindowSystem::ShowMessageBox(const std::string& caption, const std::string& text)
+{
+    messageBoxes.push_back({caption, text});
+    return MessageBoxResult::Ok;
+}
+
+void TestWindowSystem::Forget(TestWindow* window)
+{
+    windows.erase(std::remove(windows.begin(), windows.end(), window), windows.end());
+    std::erase_if(m_Events, [window](const WindowEvent& event) { return event.window == window; });
+}
+
+} // namespace Platform

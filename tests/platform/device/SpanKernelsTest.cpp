@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "platform/device/SpanKernels.h"
+
+using namespace Platform::Gfx;
+
+namespace {
+
+// Random pixels with many alphas at the ends of the range, where the vector paths take
+// shortcuts, and runs whose length is not a multiple of the vector width.
+std::vector<uint32_t> RandomPixels(std::mt19937& random, size_t count)
+{
+    std::vector<uint32_t> pixels(count);
+    for (uint32_t& pixel : pixels) {
+        pixel = random();
+        switch (random() % 4) {
+        case 0: pixel &= 0x00FFFFFF; break;
+        case 1: pixel |= 0xFF000000; break;
+        default: break;
+        }
+    }
+    return pixels;
+}
+
+} // namespace
+
+TEST(SpanKernelsTest, VectorLoopsMatchTheScalarArithmetic)
+{
+    std::mt19937 random(20240601);
+    for (int round = 0; round < 200; ++round) {
+        const size_t count = 1 + random() % 67;
+        const std::vector<uint32_t> source = RandomPixels(random, count);
+        const std::vector<uint32_t> dest = RandomPixels(random, count);
+        const uint32_t color = random();
+
+        std::vector<uint32_t> fast(count), slow(count);
+        Kernels::ModulateConstant(source.data(), color, fast.data(), int(count));
+        Kernels::ModulateConstantScalar(source.data(), color, slow.data(), int(count));
+        ASSERT_EQ(fast, slow) << "modulate, round " << round;
+
+        fast = dest;
+        slow = dest;
+        Kernels::BlendAlpha(source.data(), fast.data(), int(count));
+        Kernels::BlendAlphaScalar(source.data(), slow.data(), int(count));
+        ASSERT_EQ(fast, slow) << "alpha, round " << round;
+
+        fast = dest;
+        slow = dest;
+        Kernels::BlendAdditive(source.data(), fast.data(), int(count));
+        Kernels::BlendAdditiveScalar(source.data(), slow.data(), int(count));
+        ASSERT_EQ(fast, slow) << "additive, round " << round;
+    }
+}
