@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/device/Rasterizer.h"
+#include "platform/device/SpanKernels.h"
 #include "platform/device/SpanRenderer.h"
 #include "platform/window/Window.h"
 
@@ -340,13 +341,21 @@ Result Device::Clear(uint32_t count, const IntRect* rects, uint32_t flags, uint3
     const uint32_t rectCount = count > 0 ? count : 1;
     for (uint32_t i = 0; i < rectCount; ++i) {
         const IntRect area = Intersect(count > 0 ? rects[i] : whole, whole);
+        if (flags & ClearFlag::Target) {
+            for (int y = area.top; y < area.bottom; ++y) {
+                Kernels::Fill(target.ColorRow(uint32_t(y)) + area.left, fill, size_t(area.Width()));
+            }
+        }
+        if (!(flags & ClearFlag::ZBuffer)) {
+            continue;
+        }
+        Surface& depth = *m_Depth;
+        if (area == IntRect{0, 0, int(depth.Width()), int(depth.Height())}) {
+            depth.FillDepth(depthValue);
+            continue;
+        }
         for (int y = area.top; y < area.bottom; ++y) {
-            if (flags & ClearFlag::Target) {
-                std::fill_n(target.ColorRow(uint32_t(y)) + area.left, area.Width(), fill);
-            }
-            if (flags & ClearFlag::ZBuffer) {
-                std::fill_n(m_Depth->DepthRow(uint32_t(y)) + area.left, area.Width(), depthValue);
-            }
+            Kernels::Fill(depth.DepthRow(uint32_t(y)) + area.left, depthValue, size_t(area.Width()));
         }
     }
     return Result::Ok;

@@ -2,6 +2,8 @@
 
 #include "platform/device/PixelMath.h"
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -28,6 +30,31 @@ void BlendAdditiveScalar(const uint32_t* source, uint32_t* dest, int count)
 {
     for (int i = 0; i < count; ++i) {
         dest[i] = PixelMath::BlendAdditive(source[i], dest[i]);
+    }
+}
+
+void CopyOpaqueScalar(const uint32_t* source, uint32_t* dest, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        dest[i] = source[i] | 0xFF000000u;
+    }
+}
+
+void Fill(uint16_t* dest, uint16_t value, size_t count)
+{
+    if ((value >> 8) == (value & 0xFF)) {
+        std::memset(dest, value & 0xFF, count * sizeof(uint16_t));
+        return;
+    }
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i values = _mm_set1_epi16(static_cast<short>(value));
+    for (; i + 8 <= count; i += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), values);
+    }
+#endif
+    for (; i < count; ++i) {
+        dest[i] = value;
     }
 }
 
@@ -112,7 +139,46 @@ void BlendAdditive(const uint32_t* source, uint32_t* dest, int count)
     BlendAdditiveScalar(source + i, dest + i, count - i);
 }
 
+void Fill(uint32_t* dest, uint32_t value, size_t count)
+{
+    if (value == 0 || value == 0xFFFFFFFFu) {
+        std::memset(dest, value & 0xFF, count * sizeof(uint32_t));
+        return;
+    }
+    const __m128i values = _mm_set1_epi32(static_cast<int>(value));
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), values);
+    }
+    for (; i < count; ++i) {
+        dest[i] = value;
+    }
+}
+
+void CopyOpaque(const uint32_t* source, uint32_t* dest, int count)
+{
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), _mm_or_si128(pixels, opaque));
+    }
+    CopyOpaqueScalar(source + i, dest + i, count - i);
+}
+
 #else
+
+void Fill(uint32_t* dest, uint32_t value, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        dest[i] = value;
+    }
+}
+
+void CopyOpaque(const uint32_t* source, uint32_t* dest, int count)
+{
+    CopyOpaqueScalar(source, dest, count);
+}
 
 void ModulateConstant(const uint32_t* source, uint32_t color, uint32_t* out, int count)
 {

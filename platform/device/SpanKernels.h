@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The rasterizer's inner loops over runs of pixels. Each has a vector form (SSE2) and the
@@ -17,5 +18,13 @@ void BlendAlphaScalar(const uint32_t* source, uint32_t* dest, int count);
 // dest = dest + source x source alpha, saturated.
 void BlendAdditive(const uint32_t* source, uint32_t* dest, int count);
 void BlendAdditiveScalar(const uint32_t* source, uint32_t* dest, int count);
+
+// dest = value, for clearing.
+void Fill(uint32_t* dest, uint32_t value, size_t count);
+void Fill(uint16_t* dest, uint16_t value, size_t count);
+
+// dest = source with its alpha set to 255, for targets without alpha.
+void CopyOpaque(const uint32_t* source, uint32_t* dest, int count);
+void CopyOpaqueScalar(const uint32_t* source, uint32_t* dest, int count);
 
 } // namespace Platform::Gfx::Kernels

@@ -174,7 +174,7 @@ const uint32_t* SpanRenderer::Texels(const SpanParams& params, int first, int co
 {
     const Surface* texture = m_State.texture;
     if (!texture) {
-        std::fill_n(m_Texels, count, 0xFFFFFFFFu);
+        Kernels::Fill(m_Texels, 0xFFFFFFFFu, size_t(count));
         return m_Texels;
     }
     const int width = static_cast<int>(texture->Width());
@@ -240,7 +240,7 @@ const uint32_t* SpanRenderer::Texels(const SpanParams& params, int first, int co
 const uint32_t* SpanRenderer::Diffuse(const SpanParams& params, int first, int count)
 {
     if (params.flatColor) {
-        std::fill_n(m_Diffuse, count, params.color);
+        Kernels::Fill(m_Diffuse, params.color, size_t(count));
         return m_Diffuse;
     }
     for (int i = 0; i < count; ++i) {
@@ -345,7 +345,7 @@ void SpanRenderer::Store(uint32_t* dest, const uint32_t* fragments, int count, b
         switch (m_Write) {
         case Write::Replace:
             if (opaque) {
-                for (int i = 0; i < count; ++i) dest[i] = fragments[i] | opaque;
+                Kernels::CopyOpaque(fragments, dest, count);
             } else {
                 std::memmove(dest, fragments, sizeof(uint32_t) * size_t(count));
             }
@@ -360,7 +360,7 @@ void SpanRenderer::Store(uint32_t* dest, const uint32_t* fragments, int count, b
             break;
         }
         if (opaque) {
-            for (int i = 0; i < count; ++i) dest[i] |= opaque;
+            Kernels::CopyOpaque(dest, dest, count);
         }
         return;
     }

@@ -1,5 +1,7 @@
 #include "platform/device/Surface.h"
 
+#include "platform/device/SpanKernels.h"
+
 namespace Platform::Gfx {
 
 bool Surface::IsColorFormat(Format format)
@@ -24,6 +26,14 @@ Surface::Surface(uint32_t width, uint32_t height, Format format, uint32_t usage,
         m_Depth.assign(count, 0xFFFF);
     } else {
         m_Color.assign(count, HasAlpha() ? 0u : 0xFF000000u);
+    }
+}
+
+void Surface::FinishDepthFill() const
+{
+    if (m_PendingDepth) {
+        Kernels::Fill(m_Depth.data(), *m_PendingDepth, m_Depth.size());
+        m_PendingDepth.reset();
     }
 }
 

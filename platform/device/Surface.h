@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/device/GfxTypes.h"
@@ -31,8 +32,19 @@ public:
     size_t Pitch() const { return IsDepth() ? m_Width * sizeof(uint16_t) : m_Width * sizeof(uint32_t); }
     uint32_t* ColorRow(uint32_t y) { return m_Color.data() + size_t(y) * m_Width; }
     const uint32_t* ColorRow(uint32_t y) const { return m_Color.data() + size_t(y) * m_Width; }
-    uint16_t* DepthRow(uint32_t y) { return m_Depth.data() + size_t(y) * m_Width; }
-    const uint16_t* DepthRow(uint32_t y) const { return m_Depth.data() + size_t(y) * m_Width; }
+    uint16_t* DepthRow(uint32_t y)
+    {
+        FinishDepthFill();
+        return m_Depth.data() + size_t(y) * m_Width;
+    }
+    const uint16_t* DepthRow(uint32_t y) const
+    {
+        FinishDepthFill();
+        return m_Depth.data() + size_t(y) * m_Width;
+    }
+    // Sets every depth value; the writing waits until a value is next read or written, since
+    // most frames clear the depth buffer without using it.
+    void FillDepth(uint16_t value) { m_PendingDepth = value; }
     uint32_t PixelAt(uint32_t x, uint32_t y) const { return ColorRow(y)[x]; }
     uint16_t DepthAt(uint32_t x, uint32_t y) const { return DepthRow(y)[x]; }
 
@@ -42,6 +54,7 @@ public:
 
 private:
     Surface(uint32_t width, uint32_t height, Format format, uint32_t usage, Pool pool, bool lockable);
+    void FinishDepthFill() const;
 
     uint32_t m_Width;
     uint32_t m_Height;
@@ -51,7 +64,8 @@ private:
     bool m_Lockable;
     bool m_Locked = false;
     std::vector<uint32_t> m_Color;
-    std::vector<uint16_t> m_Depth;
+    mutable std::vector<uint16_t> m_Depth;
+    mutable std::optional<uint16_t> m_PendingDepth;
 };
 
 // A texture of one level.

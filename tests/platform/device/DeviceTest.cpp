@@ -273,3 +273,19 @@ TEST(GraphicsTest, FullScreenDevicesTakeTheAdaptersMonitor)
               Result::InvalidCall)
         << "a device needs a window";
 }
+
+TEST_F(DeviceTest, ClearFillsItsRectanglesOnly)
+{
+    ASSERT_EQ(device->Clear(0, nullptr, ClearFlag::Target | ClearFlag::ZBuffer, 0x00102030, 1.0f, 0), Result::Ok);
+    const IntRect rects[] = {{2, 3, 5, 4}, {14, 14, 20, 20}};
+    ASSERT_EQ(device->Clear(2, rects, ClearFlag::Target | ClearFlag::ZBuffer, 0xFFABCDEF, 0.0f, 0), Result::Ok);
+    const std::vector<uint32_t> pixels = BackBufferPixels();
+    EXPECT_EQ(pixels[0], 0xFF102030u) << "a target without alpha reads as opaque";
+    EXPECT_EQ(pixels[3 * 16 + 2], 0xFFABCDEFu);
+    EXPECT_EQ(pixels[3 * 16 + 5], 0xFF102030u);
+    EXPECT_EQ(pixels[15 * 16 + 15], 0xFFABCDEFu) << "clipped to the target";
+    EXPECT_EQ(DepthSurface().DepthAt(4, 3), 0u);
+    EXPECT_EQ(DepthSurface().DepthAt(4, 4), 0xFFFFu);
+    EXPECT_EQ(device->Clear(1, nullptr, ClearFlag::Target, 0, 1.0f, 0), Result::InvalidCall);
+    EXPECT_EQ(device->Clear(0, nullptr, ClearFlag::Stencil, 0, 1.0f, 0), Result::InvalidCall) << "no stencil bits";
+}

@@ -52,5 +52,9 @@ TEST(SpanKernelsTest, VectorLoopsMatchTheScalarArithmetic)
         Kernels::BlendAdditive(source.data(), fast.data(), int(count));
         Kernels::BlendAdditiveScalar(source.data(), slow.data(), int(count));
         ASSERT_EQ(fast, slow) << "additive, round " << round;
+
+        Kernels::CopyOpaque(source.data(), fast.data(), int(count));
+        Kernels::CopyOpaqueScalar(source.data(), slow.data(), int(count));
+        ASSERT_EQ(fast, slow) << "opaque copy, round " << round;
     }
 }
