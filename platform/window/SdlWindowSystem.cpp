@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <optional>
@@ -37,6 +38,12 @@ struct SdlWindowSystem::State {
 
 namespace {
 
+bool IsX11()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "x11") == 0;
+}
+
 IntRect ToRect(const SDL_Rect& rect)
 {
     return {rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
@@ -57,6 +64,9 @@ public:
     SdlWindow(SdlWindowSystem::State& state, SDL_Window* window, WindowStyle style)
         : m_State(state), m_Window(window), m_Style(style)
     {
+        // Made now: SDL may make the native window anew for its renderer, which would undo a
+        // later move.
+        m_Renderer = SDL_CreateRenderer(m_Window, -1, 0);
         m_State.windows[SDL_GetWindowID(m_Window)] = this;
         RememberNormalRect();
     }
@@ -172,24 +182,46 @@ public:
                               workspaceRect.top + origin.y + borders.top);
         m_NormalRect = {workspaceRect.left + origin.x, workspaceRect.top + origin.y,
                         workspaceRect.right + origin.x, workspaceRect.bottom + origin.y};
+        m_NormalClientOrigin = {m_NormalRect.left + borders.left, m_NormalRect.top + borders.top};
+        m_NormalClientSize = {workspaceRect.Width() - borders.left - borders.right,
+                              workspaceRect.Height() - borders.top - borders.bottom};
     }
 
     void SetFullscreen(bool on, MonitorId monitor) override
     {
         if (!on) {
-            SDL_SetWindowFullscreen(m_Window, 0);
+            if (m_Fullscreen) {
+                m_Fullscreen = false;
+                SDL_SetWindowFullscreen(m_Window, 0);
+                SDL_SetWindowBordered(m_Window, m_Style == WindowStyle::Framed ? SDL_TRUE : SDL_FALSE);
+                SDL_SetWindowSize(m_Window, m_NormalClientSize.width, m_NormalClientSize.height);
+                SDL_SetWindowPosition(m_Window, m_NormalClientOrigin.x, m_NormalClientOrigin.y);
+            }
             return;
         }
         RememberNormalRect();
-        const int display = static_cast<int>(monitor) - 1;
-        if (display >= 0 && display < SDL_GetNumVideoDisplays() && display != SDL_GetWindowDisplayIndex(m_Window)) {
-            SDL_SetWindowPosition(m_Window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                                  SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+        int display = static_cast<int>(monitor) - 1;
+        if (display < 0 || display >= SDL_GetNumVideoDisplays()) {
+            display = SDL_GetWindowDisplayIndex(m_Window);
+        }
+        m_Fullscreen = true;
+        SDL_Rect bounds{};
+        if (IsX11() && SDL_GetDisplayBounds(display, &bounds) == 0) {
+            // On X a frameless window over the whole monitor is full screen to window managers,
+            // and it is also where none runs; the full-screen request would not move it there.
+            SDL_SetWindowBordered(m_Window, SDL_FALSE);
+            SDL_SetWindowPosition(m_Window, bounds.x, bounds.y);
+            SDL_SetWindowSize(m_Window, bounds.w, bounds.h);
+            SDL_RaiseWindow(m_Window);
+            return;
+        }
+        if (display != SDL_GetWindowDisplayIndex(m_Window)) {
+            SDL_SetWindowPosition(m_Window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
         }
         SDL_SetWindowFullscreen(m_Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
 
-    bool IsFullscreen() const override { return (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN) != 0; }
+    bool IsFullscreen() const override { return m_Fullscreen; }
 
     void SetCapture() override
     {
@@ -273,6 +305,8 @@ public:
     {
         if (!IsFullscreen() && !IsMinimized()) {
             m_NormalRect = GetWindowRect();
+            m_NormalClientOrigin = GetClientOrigin();
+            m_NormalClientSize = GetClientSize();
         }
     }
 
@@ -285,7 +319,10 @@ private:
     WindowStyle m_Style;
     bool m_Captured = false;
     bool m_TrackingLeave = false;
+    bool m_Fullscreen = false;
     mutable IntRect m_NormalRect;
+    mutable IntPoint m_NormalClientOrigin;
+    mutable IntSize m_NormalClientSize;
 };
 
 void SdlWindowSystem::State::Translate(const SDL_Event& event)

@@ -182,6 +182,14 @@ TEST(SdlWindowSystemTest, WindowShowsFramesAndTurnsSdlInputIntoEngineEvents)
     EXPECT_EQ(system.ShowCursor(true), 0);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 
+    window->SetFullscreen(true, monitors[0].id);
+    EXPECT_TRUE(window->IsFullscreen());
+    EXPECT_EQ(window->GetWindowRect(), monitors[0].area);
+    EXPECT_TRUE(window->PresentFrame(frame.data(), {320, 240}, 320 * 4));
+    window->SetFullscreen(false, 0);
+    EXPECT_FALSE(window->IsFullscreen());
+    EXPECT_EQ(window->GetClientSize(), (IntSize{320, 240}));
+
     window->PostClose();
     bool closed = false;
     while (system.PollEvent(event)) {
