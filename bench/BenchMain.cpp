@@ -32,10 +32,11 @@ public:
             if (slash == std::string::npos) {
                 continue;
             }
+            const std::string label = name.substr(0, slash) + name.substr(slash + 7);
             const auto sdl = m_Fps.find(name.substr(0, slash) + "/Sdl" + name.substr(slash + 7));
             if (sdl != m_Fps.end() && sdl->second > 0) {
-                std::printf("%-28s device %8.1f fps   SDL software %8.1f fps   ratio %.2f\n",
-                            name.substr(0, slash).c_str(), fps, sdl->second, fps / sdl->second);
+                std::printf("%-20s device %8.1f fps   SDL software %8.1f fps   ratio %.2f\n", label.c_str(), fps,
+                            sdl->second, fps / sdl->second);
             }
         }
     }

@@ -154,7 +154,7 @@ MonitorId Graphics::GetAdapterMonitor(uint32_t adapter) const
 Result Graphics::CreateDevice(uint32_t adapter, DeviceType type, Window* focusWindow, uint32_t behaviorFlags,
                               PresentParameters& params, Device** device)
 {
-    if (!device || adapter >= m_Adapters.size() || !focusWindow ||
+    if (!device || adapter >= m_Adapters.size() || !(focusWindow || params.deviceWindow) ||
         !(behaviorFlags & (Create::SoftwareVertexProcessing | Create::HardwareVertexProcessing))) {
         return Result::InvalidCall;
     }

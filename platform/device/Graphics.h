@@ -66,7 +66,7 @@ public:
                              ResourceType resourceType, Format checkFormat) const;
     Result GetDeviceCaps(uint32_t adapter, DeviceType type, Caps& caps) const;
     MonitorId GetAdapterMonitor(uint32_t adapter) const;
-    // The focus window is where the device presents unless the parameters name another window.
+    // The device presents in the parameters' device window, or else in the focus window.
     // Fills the parameters' zero fields with the values chosen.
     Result CreateDevice(uint32_t adapter, DeviceType type, Window* focusWindow, uint32_t behaviorFlags,
                         PresentParameters& params, Device** device);

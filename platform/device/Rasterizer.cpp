@@ -155,7 +155,7 @@ bool Rasterizer::TryDrawRectangle(const ScreenVertex* vertices)
     }
     int64_t xaFixed, xbFixed, yaFixed, ybFixed;
     if (!Snap(xa, xaFixed) || !Snap(xb, xbFixed) || !Snap(ya, yaFixed) || !Snap(yb, ybFixed)) {
-        return true;
+        return true; // out of range: drawn as its triangles would be, not at all
     }
     const bool flipX = xbFixed < xaFixed;
     const bool flipY = ybFixed < yaFixed;

@@ -67,7 +67,7 @@ private:
     bool DepthTest(int x, int y, const SpanParams& params, int first, int count, bool allPass);
     void Store(uint32_t* dest, const uint32_t* fragments, int count, bool allPass);
 
-    static constexpr int kChunk = 256;
+    static constexpr int kChunk = 1024;
 
     PixelState m_State;
     bool m_UsesTexture = false;

@@ -289,3 +289,30 @@ TEST_F(DeviceTest, ClearFillsItsRectanglesOnly)
     EXPECT_EQ(device->Clear(1, nullptr, ClearFlag::Target, 0, 1.0f, 0), Result::InvalidCall);
     EXPECT_EQ(device->Clear(0, nullptr, ClearFlag::Stencil, 0, 1.0f, 0), Result::InvalidCall) << "no stencil bits";
 }
+
+TEST_F(DeviceTest, SpansLongerThanTheWorkingBufferKeepTheirTexels)
+{
+    constexpr uint32_t kWide = 2304;
+    Ref<Texture> target;
+    ASSERT_EQ(device->CreateTexture(kWide, 2, 1, Usage::RenderTarget, Format::A8R8G8B8, Pool::Default, target.Receive()),
+              Result::Ok);
+    Ref<Surface> surface;
+    ASSERT_EQ(target->GetSurfaceLevel(0, surface.Receive()), Result::Ok);
+    ASSERT_EQ(device->SetRenderTarget(surface.Get(), nullptr), Result::Ok);
+    std::vector<uint32_t> texels(kWide);
+    for (uint32_t i = 0; i < kWide; ++i) {
+        texels[i] = 0xFF000000u | i;
+    }
+    Ref<Texture> full = MakeTexture(kWide, 1, texels);
+    Ref<Texture> half = MakeTexture(kWide / 2, 1, std::vector<uint32_t>(texels.begin(), texels.begin() + kWide / 2));
+    ApplyBlendMode(1, false, true);
+    device->SetTexture(0, full.Get());
+    ASSERT_EQ(DrawQuads({{-0.5f, -0.5f, kWide - 0.5f, 0.5f}}), Result::Ok); // one texel per pixel
+    device->SetTexture(0, half.Get());
+    ASSERT_EQ(DrawQuads({{-0.5f, 0.5f, kWide - 0.5f, 1.5f}}), Result::Ok); // stretched twice
+    const std::vector<uint32_t> pixels = ReadBack(surface.Get());
+    for (uint32_t x = 0; x < kWide; ++x) {
+        ASSERT_EQ(pixels[x], 0xFF000000u | x) << x;
+        ASSERT_EQ(pixels[kWide + x], 0xFF000000u | (x / 2)) << x;
+    }
+}
