@@ -104,11 +104,14 @@ public:
 
     WindowStyle GetStyle() const override { return m_Style; }
 
+    // While full screen, style, size and place changes are kept for the window's return.
     void SetStyle(WindowStyle style) override
     {
         if (style != m_Style) {
             m_Style = style;
-            SDL_SetWindowBordered(m_Window, style == WindowStyle::Framed ? SDL_TRUE : SDL_FALSE);
+            if (!m_Fullscreen) {
+                SDL_SetWindowBordered(m_Window, style == WindowStyle::Framed ? SDL_TRUE : SDL_FALSE);
+            }
         }
     }
 
@@ -153,38 +156,45 @@ public:
 
     void SetPosition(IntPoint screenTopLeft) override
     {
-        const FrameBorders borders = GetFrameBorders();
-        SDL_SetWindowPosition(m_Window, screenTopLeft.x + borders.left, screenTopLeft.y + borders.top);
-        RememberNormalRect();
+        const FrameBorders borders = m_Fullscreen ? m_NormalBorders : GetFrameBorders();
+        m_NormalClientOrigin = {screenTopLeft.x + borders.left, screenTopLeft.y + borders.top};
+        if (!m_Fullscreen) {
+            SDL_SetWindowPosition(m_Window, m_NormalClientOrigin.x, m_NormalClientOrigin.y);
+            RememberNormalRect();
+        }
     }
 
     void SetClientSize(IntSize size) override
     {
-        SDL_SetWindowSize(m_Window, size.width, size.height);
-        RememberNormalRect();
+        m_NormalClientSize = size;
+        if (!m_Fullscreen) {
+            SDL_SetWindowSize(m_Window, size.width, size.height);
+            RememberNormalRect();
+        }
     }
 
     IntRect GetNormalRect() const override
     {
         RememberNormalRect();
         const IntPoint origin = m_State.system.GetWorkspaceOrigin();
-        return {m_NormalRect.left - origin.x, m_NormalRect.top - origin.y, m_NormalRect.right - origin.x,
-                m_NormalRect.bottom - origin.y};
+        const FrameBorders& b = m_NormalBorders;
+        const int left = m_NormalClientOrigin.x - b.left - origin.x;
+        const int top = m_NormalClientOrigin.y - b.top - origin.y;
+        return {left, top, left + b.left + m_NormalClientSize.width + b.right,
+                top + b.top + m_NormalClientSize.height + b.bottom};
     }
 
     void SetNormalRect(const IntRect& workspaceRect) override
     {
         const IntPoint origin = m_State.system.GetWorkspaceOrigin();
-        const FrameBorders borders = GetFrameBorders();
-        SDL_SetWindowSize(m_Window, workspaceRect.Width() - borders.left - borders.right,
-                          workspaceRect.Height() - borders.top - borders.bottom);
-        SDL_SetWindowPosition(m_Window, workspaceRect.left + origin.x + borders.left,
-                              workspaceRect.top + origin.y + borders.top);
-        m_NormalRect = {workspaceRect.left + origin.x, workspaceRect.top + origin.y,
-                        workspaceRect.right + origin.x, workspaceRect.bottom + origin.y};
-        m_NormalClientOrigin = {m_NormalRect.left + borders.left, m_NormalRect.top + borders.top};
+        const FrameBorders borders = m_Fullscreen ? m_NormalBorders : GetFrameBorders();
+        m_NormalClientOrigin = {workspaceRect.left + origin.x + borders.left, workspaceRect.top + origin.y + borders.top};
         m_NormalClientSize = {workspaceRect.Width() - borders.left - borders.right,
                               workspaceRect.Height() - borders.top - borders.bottom};
+        if (!m_Fullscreen) {
+            SDL_SetWindowSize(m_Window, m_NormalClientSize.width, m_NormalClientSize.height);
+            SDL_SetWindowPosition(m_Window, m_NormalClientOrigin.x, m_NormalClientOrigin.y);
+        }
     }
 
     void SetFullscreen(bool on, MonitorId monitor) override
@@ -304,9 +314,9 @@ public:
     void RememberNormalRect() const
     {
         if (!IsFullscreen() && !IsMinimized()) {
-            m_NormalRect = GetWindowRect();
             m_NormalClientOrigin = GetClientOrigin();
             m_NormalClientSize = GetClientSize();
+            m_NormalBorders = GetFrameBorders();
         }
     }
 
@@ -320,9 +330,9 @@ private:
     bool m_Captured = false;
     bool m_TrackingLeave = false;
     bool m_Fullscreen = false;
-    mutable IntRect m_NormalRect;
     mutable IntPoint m_NormalClientOrigin;
     mutable IntSize m_NormalClientSize;
+    mutable FrameBorders m_NormalBorders;
 };
 
 void SdlWindowSystem::State::Translate(const SDL_Event& event)

@@ -186,9 +186,12 @@ TEST(SdlWindowSystemTest, WindowShowsFramesAndTurnsSdlInputIntoEngineEvents)
     EXPECT_TRUE(window->IsFullscreen());
     EXPECT_EQ(window->GetWindowRect(), monitors[0].area);
     EXPECT_TRUE(window->PresentFrame(frame.data(), {320, 240}, 320 * 4));
+    // Sizing a full-screen window sizes it for its return to a window.
+    window->SetClientSize({400, 300});
+    EXPECT_EQ(window->GetWindowRect(), monitors[0].area);
     window->SetFullscreen(false, 0);
     EXPECT_FALSE(window->IsFullscreen());
-    EXPECT_EQ(window->GetClientSize(), (IntSize{320, 240}));
+    EXPECT_EQ(window->GetClientSize(), (IntSize{400, 300}));
 
     window->PostClose();
     bool closed = false;
