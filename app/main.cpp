@@ -1,9 +1,27 @@
-#include <cstdio>
+#include "engine/core/CommandLine.h"
+#include "engine/core/EngineManager.h"
+#include "game/shell/KavellGameInstance.h"
 
-#include "engine/core/AppInfo.h"
-
-int main()
+int main(int argc, char** argv)
 {
-    std::printf("Petalwick - Glimmerton %s\n", KavellEngine::GetVersionText().ToUtf8().c_str());
-    return 0;
+    KavellEngine::CommandLine::SetProcessArguments(argc, argv);
+
+    KavellEngine::SKavellGameInitParams params;
+    params.title = KavellEngine::String(u"Petalwick - Glimmerton");
+    params.iconId = 101;
+    params.width = 1024;
+    params.height = 768;
+    params.backgroundColour = 0xffffff;
+
+    int exitCode = 1;
+    {
+        KavellEngine::EngineManager engine;
+        Petalwick::KavellGameInstance game;
+        if (engine.Initialize(params, &game)) {
+            engine.Run();
+            engine.SavePrefsAndShutdown();
+            exitCode = 0;
+        }
+    }
+    return exitCode;
 }

@@ -5,12 +5,13 @@
 #include <deque>
 
 #include "engine/core/Singleton.h"
+#include "engine/core/TimerManager.h"
 
 namespace KavellEngine {
 
 // The fixed 1/60 s step clock and the game clock, in units of the high-resolution counter, and
 // the frame-rate statistics.
-class FrameTimer : public Singleton<FrameTimer> {
+class FrameTimer : public IGameClock, public Singleton<FrameTimer> {
 public:
     static constexpr size_t kHistoryLength = 30;
     static constexpr int64_t kMaxBacklogSteps = 600;
@@ -27,9 +28,9 @@ public:
     void ResetStepBase();
 
     bool IsStepDue() const { return m_StepDue; }
-    int64_t GetGameTime() const { return m_GameTime; }
+    int64_t GetGameTime() const override { return m_GameTime; }
     double GetGameTimeSeconds() const { return static_cast<double>(m_GameTime) / static_cast<double>(m_Frequency); }
-    int64_t GetFrequency() const { return m_Frequency; }
+    int64_t GetFrequency() const override { return m_Frequency; }
     int64_t GetStepLength() const { return m_StepLength; }
     double GetFrameRate() const { return m_FrameRate; }
     const std::deque<double>& GetFrameRateHistory() const { return m_FrameRateHistory; }

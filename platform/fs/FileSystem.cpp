@@ -205,6 +205,13 @@ bool RemoveFile(std::string_view path)
     return fs::remove(NativePath(path), error);
 }
 
+bool SetCurrentFolder(std::string_view path)
+{
+    std::error_code error;
+    fs::current_path(NativePath(path), error);
+    return !error;
+}
+
 bool RenamePath(std::string_view from, std::string_view to)
 {
     std::error_code error;

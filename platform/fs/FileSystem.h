@@ -56,6 +56,8 @@ private:
 };
 
 bool RemoveFile(std::string_view path);
+// Makes the folder the process's current folder; false when it cannot be entered.
+bool SetCurrentFolder(std::string_view path);
 bool RenamePath(std::string_view from, std::string_view to);
 
 struct FolderEntry {

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Console.h"
+#include "engine/core/EngineServices.h"
+
+namespace KavellEngine {
+
+// The stand-ins the engine runs with until the scene graph, the renderer, audio, scripts and
+// effects exist: they keep the state the engine manager asks for and draw nothing but the
+// background.
+
+class BasicUserInterface : public IUserInterfaceService, private IConsoleHost {
+public:
+    explicit BasicUserInterface(EngineManager& engine) : m_Engine(engine), m_Console(this) {}
+
+    bool Initialize() override { return true; }
+    Console& GetConsole() override { return m_Console; }
+    void SetScreenSize(int width, int height) override { m_Width = width; m_Height = height; }
+    int GetScreenWidth() const override { return m_Width; }
+    int GetScreenHeight() const override { return m_Height; }
+    void UpdateTree() override {}
+    void SpawnPendingEffect() override {}
+    void OnMouseMove(int, int) override {}
+    void OnMouseDown(int button, uint32_t) override { SetHeld(button, true); }
+    void OnMouseUp(int button, uint32_t) override { SetHeld(button, false); }
+    void OnMouseLeave() override {}
+    void OnKeyDown(uint16_t) override {}
+    void OnKeyUp(uint16_t) override {}
+    void OnChar(char16_t) override {}
+    bool IsButtonHeld(int button) const override { return button >= 0 && button < 3 && m_Held[button]; }
+
+private:
+    void SetHeld(int button, bool held)
+    {
+        if (button >= 0 && button < 3) m_Held[button] = held;
+    }
+    void RequestQuit() override;
+    void RunScript(const String&) override {}
+    void RequestRedraw() override;
+
+    EngineManager& m_Engine;
+    Console m_Console;
+    int m_Width = 0;
+    int m_Height = 0;
+    bool m_Held[3] = {};
+};
+
+// Shows the background colour in the window each frame.
+class BackgroundRenderer : public IRenderService {
+public:
+    void SetClearColour(uint32_t argb) override { m_ClearColour = argb; }
+    void SetSoftwareDevice(bool on) override { m_SoftwareDevice = on; }
+    void SetAutoDetectSoftware(bool) override {}
+    bool Initialize(Platform::Window& window, bool fullscreen) override;
+    uint32_t GetDeviceState() const override { return m_State; }
+    void RenderFrame() override;
+    void PresentOnly() override;
+    void CheckMonitorChange() override {}
+    void SetFullscreen(bool fullscreen) override { m_Windowed = !fullscreen; }
+    bool IsWindowed() const override { return m_Windowed; }
+    bool IsSwitchingMode() const override { return false; }
+    bool IsSoftwareDevice() const override { return m_SoftwareDevice; }
+    bool IsForcedSoftware() const override { return false; }
+    bool IsBackBuffer16Bit() const override { return false; }
+    void RequestRedraw() override {}
+    bool TopHardwareCursorActive() const override { return false; }
+
+    uint32_t GetFrameCounter() const { return m_FrameCounter; }
+
+private:
+    Platform::Window* m_Window = nullptr;
+    uint32_t m_State = None;
+    uint32_t m_ClearColour = 0xFF000000;
+    bool m_SoftwareDevice = false;
+    bool m_Windowed = true;
+    uint32_t m_FrameCounter = 0;
+    std::vector<uint32_t> m_Frame;
+    int m_Width = 0;
+    int m_Height = 0;
+};
+
+class SilentAudio : public IAudioService {
+public:
+    void SetEnabled(bool enabled) override { m_Enabled = enabled; }
+    bool IsEnabled() const override { return m_Enabled; }
+    bool CreateSystem(int) override { return true; }
+    void SetMuted(bool muted) override { m_Muted = muted; }
+    void Update() override {}
+    bool IsMuted() const { return m_Muted; }
+
+private:
+    bool m_Enabled = true;
+    bool m_Muted = false;
+};
+
+} // namespace KavellEngine
