@@ -39,6 +39,8 @@ private:
     void RequestQuit() override;
     void RunScript(const String&) override {}
     void RequestRedraw() override;
+    bool IsOverlayVisible(const WeakHandle&) const override { return false; }
+    bool HitOverlayArea(const WeakHandle&, int&, int&) override { return false; }
 
     EngineManager& m_Engine;
     Console m_Console;
