@@ -76,7 +76,12 @@ bool EngineManager::InitializeLocked(IKavellGame* game, bool& quitRequested)
     m_Logger = std::make_unique<Logger>();
     // There are no terminal-service sessions here: the session check always passes.
     InstallExitHandlers();
-    // No client library is loaded on this platform, so the engine's own crash handler stands.
+    // No client library is loaded on this platform, so the engine's own crash handler stands;
+    // its message goes to the window system's message box.
+    SetFatalMessagePresenter([](const String& text, const String& caption) {
+        Platform::Windowing().ShowMessageBox(caption.ToUtf8(), text.ToUtf8());
+    });
+    SetCrashPreHook([] { Platform::Windowing().ReleaseCursorClip(); });
     InstallCrashHandler();
 
     m_XmlCache = std::make_unique<XmlCache>();
