@@ -1,6 +1,7 @@
 #include "engine/core/DefaultEngineServices.h"
 
 #include "engine/core/EngineManager.h"
+#include "engine/render/ResourceManager.h"
 #include "platform/window/Window.h"
 
 namespace KavellEngine {
@@ -18,7 +19,6 @@ public:
     void Update() override {}
 };
 
-class NoResources : public IResourceService {};
 class NoEffects : public IEffectLibraryService {};
 
 } // namespace
@@ -81,7 +81,7 @@ std::unique_ptr<IScreenService> EngineServiceFactory::CreateScreens(EngineManage
 
 std::unique_ptr<IResourceService> EngineServiceFactory::CreateResources(EngineManager&)
 {
-    return std::make_unique<NoResources>();
+    return std::make_unique<ResourceManager>();
 }
 
 std::unique_ptr<IRenderService> EngineServiceFactory::CreateRenderer(EngineManager&)
