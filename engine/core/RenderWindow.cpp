@@ -53,16 +53,30 @@ void RenderWindow::OnCreate()
     const Platform::IntSize outer =
         m_Window->OuterSizeForClient({m_Engine.GetScreenWidth(), m_Engine.GetScreenHeight()});
     m_Window->SetNormalRect({x, y, x + outer.width, y + outer.height});
-    // A position stored on a monitor that is gone would leave the window out of sight: keep it
-    // on a work area it can be reached on.
-    const std::vector<Platform::MonitorInfo> monitors = Platform::Windowing().GetMonitors();
-    const Platform::IntRect window = m_Window->GetWindowRect();
-    bool visible = false;
-    for (const Platform::MonitorInfo& monitor : monitors) {
-        visible = visible || !Platform::Intersect(window, monitor.workArea).IsEmpty();
+    if (placed) {
+        KeepOnWorkArea();
     }
-    if (!visible && ChooseMonitorPosition(x, y)) {
-        m_Window->SetNormalRect({x, y, x + outer.width, y + outer.height});
+}
+
+// A stored position may lie partly or wholly off the monitors of today (a monitor unplugged, a
+// smaller desktop): move the window into the work area of the monitor nearest to it, its
+// top-left corner first when it is larger than that area.
+void RenderWindow::KeepOnWorkArea()
+{
+    Platform::WindowSystem& windowing = Platform::Windowing();
+    const Platform::IntRect window = m_Window->GetWindowRect();
+    const auto monitor = windowing.GetMonitorInfo(windowing.MonitorFromRect(window));
+    if (!monitor) {
+        return;
+    }
+    const Platform::IntRect& work = monitor->workArea;
+    const int left = std::max(std::min(window.left, work.right - window.Width()), work.left);
+    const int top = std::max(std::min(window.top, work.bottom - window.Height()), work.top);
+    if (left != window.left || top != window.top) {
+        const Platform::IntPoint origin = windowing.GetWorkspaceOrigin();
+        const Platform::IntRect normal{left - origin.x, top - origin.y, left - origin.x + window.Width(),
+                                       top - origin.y + window.Height()};
+        m_Window->SetNormalRect(normal);
     }
 }
 

@@ -47,6 +47,7 @@ public:
 
 private:
     void OnCreate();
+    void KeepOnWorkArea();
     void OnClose();
     void OnSize(Platform::SizeKind kind);
     void OnActivateApp(bool active);

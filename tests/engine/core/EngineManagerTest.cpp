@@ -470,3 +470,57 @@ TEST_F(EngineManagerTest, MouseMessagesReachTheUserInterface)
     EXPECT_THAT(log, ElementsAre("ui.Move 10,20", "ui.Down 1 1", "ui.Up 1 0", "ui.Char 97"));
     EXPECT_EQ(engine->GetRenderWindow()->GetCaptureCount(), 0);
 }
+
+TEST_F(EngineManagerTest, AStoredPositionOffTheMonitorsIsKeptOnTheWorkArea)
+{
+    {
+        auto engine = MakeEngine();
+        ASSERT_TRUE(engine->Initialize(m_Params, &m_Game));
+        Platform::TestWindow* window = m_Windows->LastWindow();
+        const Platform::IntRect rect = window->GetWindowRect();
+        window->SetNormalRect({3000, -500, 3000 + rect.Width(), -500 + rect.Height()});
+        window->UserClose();
+        engine->Run();
+        engine->SavePrefsAndShutdown();
+    }
+    auto engine = MakeEngine();
+    ASSERT_TRUE(engine->Initialize(m_Params, &m_Game));
+    const Platform::IntRect rect = m_Windows->LastWindow()->GetWindowRect();
+    const Platform::IntRect work = m_Windows->monitors[0].workArea;
+    EXPECT_EQ(rect.right, work.right);
+    EXPECT_EQ(rect.top, work.top);
+}
+
+TEST_F(EngineManagerTest, FirstPlacementTable)
+{
+    // A monitor of 1024 x 768 with a work area of 1024 x 738 centres a larger window at
+    // negative coordinates; monitors below 800 x 600 are not used.
+    struct Case { std::vector<Platform::MonitorInfo> monitors; bool found; int x; int y; };
+    const Case cases[] = {
+        {{{1, {0, 0, 1024, 768}, {0, 0, 1024, 738}, true}}, true, 512 - 1030 / 2, 369 - 794 / 2},
+        {{{1, {0, 0, 640, 480}, {0, 0, 640, 450}, true}}, false, 0, 0},
+        {{{1, {0, 0, 640, 480}, {0, 0, 640, 450}, true}, {2, {640, 0, 1920, 1024}, {640, 0, 1920, 1000}, false}},
+         true, 640 - 1030 / 2, 500 - 794 / 2},
+    };
+    m_Params.width = 1024;
+    for (const Case& c : cases) {
+        m_Windows->monitors = c.monitors;
+        auto engine = MakeEngine();
+        ASSERT_TRUE(engine->Initialize(m_Params, &m_Game));
+        Platform::TestWindow* window = m_Windows->LastWindow();
+        // The small monitor forced full screen; measure the framed window it would centre.
+        window->fullscreen = false;
+        window->style = Platform::WindowStyle::Framed;
+        window->frame = {3, 23, 3, 3};
+        window->clientSize = {1024, 768};
+        ASSERT_EQ(window->GetWindowRect().Width(), 1030);
+        ASSERT_EQ(window->GetWindowRect().Height(), 794);
+        int x = -1;
+        int y = -1;
+        EXPECT_EQ(engine->GetRenderWindow()->ChooseMonitorPosition(x, y), c.found);
+        if (c.found) {
+            EXPECT_EQ(x, c.x);
+            EXPECT_EQ(y, c.y);
+        }
+    }
+}
