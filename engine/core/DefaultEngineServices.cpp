@@ -1,8 +1,8 @@
 #include "engine/core/DefaultEngineServices.h"
 
 #include "engine/core/EngineManager.h"
+#include "engine/render/RenderManager.h"
 #include "engine/render/ResourceManager.h"
-#include "platform/window/Window.h"
 
 namespace KavellEngine {
 
@@ -35,35 +35,6 @@ void BasicUserInterface::RequestRedraw()
     }
 }
 
-bool BackgroundRenderer::Initialize(Platform::Window& window, bool fullscreen)
-{
-    m_Window = &window;
-    m_Windowed = !fullscreen;
-    const Platform::IntSize size = window.GetClientSize();
-    m_Width = size.width > 0 ? size.width : 1;
-    m_Height = size.height > 0 ? size.height : 1;
-    m_Frame.assign(static_cast<size_t>(m_Width) * m_Height, m_ClearColour);
-    m_State = Running;
-    return true;
-}
-
-void BackgroundRenderer::RenderFrame()
-{
-    if (m_State != Running) {
-        return;
-    }
-    std::fill(m_Frame.begin(), m_Frame.end(), m_ClearColour);
-    PresentOnly();
-}
-
-void BackgroundRenderer::PresentOnly()
-{
-    if (m_State == Running && m_Window &&
-        m_Window->PresentFrame(m_Frame.data(), {m_Width, m_Height}, static_cast<size_t>(m_Width) * 4)) {
-        ++m_FrameCounter;
-    }
-}
-
 std::unique_ptr<IScriptService> EngineServiceFactory::CreateScripts(EngineManager&)
 {
     return std::make_unique<NoScripts>();
@@ -84,9 +55,9 @@ std::unique_ptr<IResourceService> EngineServiceFactory::CreateResources(EngineMa
     return std::make_unique<ResourceManager>();
 }
 
-std::unique_ptr<IRenderService> EngineServiceFactory::CreateRenderer(EngineManager&)
+std::unique_ptr<IRenderService> EngineServiceFactory::CreateRenderer(EngineManager& engine)
 {
-    return std::make_unique<BackgroundRenderer>();
+    return std::make_unique<RenderManager>(MakeEngineRenderHost(engine));
 }
 
 std::unique_ptr<IAudioService> EngineServiceFactory::CreateAudio(EngineManager&)

@@ -1,15 +1,12 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/core/Console.h"
 #include "engine/core/EngineServices.h"
 
 namespace KavellEngine {
 
-// The stand-ins the engine runs with until the scene graph, the renderer, audio, scripts and
-// effects exist: they keep the state the engine manager asks for and draw nothing but the
-// background.
+// The stand-ins the engine runs with until the scene graph, audio, scripts and effects exist:
+// they keep the state the engine manager asks for.
 
 class BasicUserInterface : public IUserInterfaceService, private IConsoleHost {
 public:
@@ -22,6 +19,8 @@ public:
     int GetScreenHeight() const override { return m_Height; }
     void UpdateTree() override {}
     void SpawnPendingEffect() override {}
+    // No tree yet: the frame shows the renderer's clear colour.
+    void Draw() override {}
     void OnMouseMove(int, int) override {}
     void OnMouseDown(int button, uint32_t) override { SetHeld(button, true); }
     void OnMouseUp(int button, uint32_t) override { SetHeld(button, false); }
@@ -47,40 +46,6 @@ private:
     int m_Width = 0;
     int m_Height = 0;
     bool m_Held[3] = {};
-};
-
-// Shows the background colour in the window each frame.
-class BackgroundRenderer : public IRenderService {
-public:
-    void SetClearColour(uint32_t argb) override { m_ClearColour = argb; }
-    void SetSoftwareDevice(bool on) override { m_SoftwareDevice = on; }
-    void SetAutoDetectSoftware(bool) override {}
-    bool Initialize(Platform::Window& window, bool fullscreen) override;
-    uint32_t GetDeviceState() const override { return m_State; }
-    void RenderFrame() override;
-    void PresentOnly() override;
-    void CheckMonitorChange() override {}
-    void SetFullscreen(bool fullscreen) override { m_Windowed = !fullscreen; }
-    bool IsWindowed() const override { return m_Windowed; }
-    bool IsSwitchingMode() const override { return false; }
-    bool IsSoftwareDevice() const override { return m_SoftwareDevice; }
-    bool IsForcedSoftware() const override { return false; }
-    bool IsBackBuffer16Bit() const override { return false; }
-    void RequestRedraw() override {}
-    bool TopHardwareCursorActive() const override { return false; }
-
-    uint32_t GetFrameCounter() const { return m_FrameCounter; }
-
-private:
-    Platform::Window* m_Window = nullptr;
-    uint32_t m_State = None;
-    uint32_t m_ClearColour = 0xFF000000;
-    bool m_SoftwareDevice = false;
-    bool m_Windowed = true;
-    uint32_t m_FrameCounter = 0;
-    std::vector<uint32_t> m_Frame;
-    int m_Width = 0;
-    int m_Height = 0;
 };
 
 class SilentAudio : public IAudioService {

@@ -35,6 +35,8 @@ public:
     // One fixed step of the instance tree, and the pending particle effect of the UI.
     virtual void UpdateTree() = 0;
     virtual void SpawnPendingEffect() = 0;
+    // Draws the whole tree into the frame the renderer has begun.
+    virtual void Draw() = 0;
     // Input from the window, in client pixels and the engine's key codes.
     virtual void OnMouseMove(int x, int y) = 0;
     virtual void OnMouseDown(int button, uint32_t flags) = 0;

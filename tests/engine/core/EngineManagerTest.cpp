@@ -87,20 +87,36 @@ private:
     Recording& m_Rec;
 };
 
-class RecordingRenderer : public BackgroundRenderer {
+class RecordingRenderer : public IRenderService {
 public:
     explicit RecordingRenderer(Recording& recording) : m_Rec(recording) {}
     ~RecordingRenderer() override { m_Rec.log.push_back("~renderer"); }
-    bool Initialize(Platform::Window& window, bool fullscreen) override
+    void SetClearColour(uint32_t) override {}
+    void SetSoftwareDevice(bool on) override { m_SoftwareDevice = on; }
+    void SetAutoDetectSoftware(bool) override {}
+    bool Initialize(Platform::Window&, bool fullscreen) override
     {
         m_Rec.log.push_back(std::string("renderer.Initialize ") + (fullscreen ? "fullscreen" : "windowed"));
-        return m_Rec.failAt != FailAt::Renderer && BackgroundRenderer::Initialize(window, fullscreen);
+        m_Windowed = !fullscreen;
+        return m_Rec.failAt != FailAt::Renderer;
     }
     uint32_t GetDeviceState() const override { return m_Rec.deviceState; }
     void RenderFrame() override { m_Rec.log.push_back("renderer.RenderFrame"); }
+    void PresentOnly() override {}
+    void CheckMonitorChange() override {}
+    void SetFullscreen(bool fullscreen) override { m_Windowed = !fullscreen; }
+    bool IsWindowed() const override { return m_Windowed; }
+    bool IsSwitchingMode() const override { return false; }
+    bool IsSoftwareDevice() const override { return m_SoftwareDevice; }
+    bool IsForcedSoftware() const override { return false; }
+    bool IsBackBuffer16Bit() const override { return false; }
+    void RequestRedraw() override {}
+    bool TopHardwareCursorActive() const override { return false; }
 
 private:
     Recording& m_Rec;
+    bool m_Windowed = true;
+    bool m_SoftwareDevice = false;
 };
 
 class RecordingAudio : public SilentAudio {
