@@ -14,6 +14,7 @@
 #include "engine/core/StringTable.h"
 #include "engine/core/TimerManager.h"
 #include "engine/core/XmlCache.h"
+#include "engine/render/RenderManager.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/system/TestSystem.h"
 #include "platform/window/KeyCodes.h"
@@ -539,4 +540,41 @@ TEST_F(EngineManagerTest, FirstPlacementTable)
             EXPECT_EQ(y, c.y);
         }
     }
+}
+
+namespace {
+
+// The recording services with the engine's own renderer.
+class RenderingFactory : public RecordingFactory {
+public:
+    using RecordingFactory::RecordingFactory;
+    std::unique_ptr<IRenderService> CreateRenderer(EngineManager& engine) override
+    {
+        return EngineServiceFactory::CreateRenderer(engine);
+    }
+};
+
+} // namespace
+
+TEST_F(EngineManagerTest, TheDefaultRendererShowsTheBackgroundColourEachFrame)
+{
+    auto engine = std::make_unique<EngineManager>(std::make_unique<RenderingFactory>(m_Rec));
+    ASSERT_TRUE(engine->Initialize(m_Params, &m_Game));
+    auto* renderer = dynamic_cast<RenderManager*>(engine->GetRenderer());
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(RenderManager::Get(), renderer);
+    EXPECT_EQ(renderer->GetDeviceState(), IRenderService::Running);
+    EXPECT_EQ(engine->GetMonitorWidth(), 1280);
+
+    Advance(1);
+    engine->Tick(true);
+    EXPECT_EQ(renderer->GetFrameCounter(), 1u);
+    Platform::TestWindow* window = m_Windows->LastWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->lastFrameSize, (Platform::IntSize{1024, 768}));
+    ASSERT_FALSE(window->lastFrame.empty());
+    EXPECT_EQ(window->lastFrame[1024 * 384 + 512] & 0xFFFFFF, 0x336699u);
+
+    engine->Shutdown();
+    EXPECT_EQ(RenderManager::Get(), nullptr);
 }
