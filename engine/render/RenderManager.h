@@ -82,7 +82,6 @@ public:
     // For texture creation, which may see the device lost or out of memory in mid-frame.
     void SetDeviceState(uint32_t state) { m_DeviceState = state; }
     void SetResetDuringFrame(bool on) { m_ResetDuringFrame = on; }
-    void SetRedrawFlags() { m_RedrawRequested = true; }
 
 private:
     struct Adapter {
