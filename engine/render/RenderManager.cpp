@@ -8,6 +8,7 @@
 #include "engine/core/FatalErrors.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/render/RenderEventSubscriber.h"
+#include "engine/render/ResourceManager.h"
 #include "platform/system/System.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowSystem.h"
@@ -80,8 +81,12 @@ public:
             timer->ResetStepBase();
         }
     }
-    // Texture resources hold no device textures until the resource manager exists.
-    void DropDeviceTextures() override {}
+    void DropDeviceTextures() override
+    {
+        if (ResourceManager* resources = ResourceManager::Get()) {
+            resources->ReleaseDeviceTextures();
+        }
+    }
     std::vector<SoftwareDeviceEntry> LoadSoftwareDeviceList() override { return KavellEngine::LoadSoftwareDeviceList(); }
 
 private:
@@ -100,6 +105,9 @@ RenderManager::RenderManager(std::unique_ptr<IRenderHost> host)
       m_VertexBuffers(std::make_unique<CDynamicVertexBuffer>(0)),
       m_IndexBuffers(std::make_unique<CDynamicIndexBuffer>(0))
 {
+    if (ResourceManager* resources = ResourceManager::Get()) {
+        resources->SetRenderHost(this);
+    }
 }
 
 RenderManager::~RenderManager()
@@ -112,6 +120,9 @@ RenderManager::~RenderManager()
     m_DeviceState = None;
     m_Device = nullptr;
     m_Subscribers.clear();
+    if (ResourceManager* resources = ResourceManager::Get(); resources && resources->GetRenderHost() == this) {
+        resources->SetRenderHost(nullptr);
+    }
 }
 
 void RenderManager::SetClearColour(uint32_t argb)

@@ -10,6 +10,7 @@
 #include "engine/render/DynamicBuffers.h"
 #include "engine/render/RenderFrameParts.h"
 #include "engine/render/RenderManagerContext.h"
+#include "engine/render/ResourceRenderHost.h"
 #include "platform/device/Device.h"
 #include "platform/device/Graphics.h"
 
@@ -22,8 +23,9 @@ constexpr int kExitCodeOutOfVideoMemory = 1;
 
 // The single owner of the graphics device: chooses the adapter, makes the device for the render
 // window, owns what lives on it, draws one frame on request and carries the device through loss,
-// reset and re-creation.
-class RenderManager final : public IRenderService, public Singleton<RenderManager> {
+// reset and re-creation. The resource manager that exists when it is made reaches the device
+// through it.
+class RenderManager final : public IRenderService, public IResourceRenderHost, public Singleton<RenderManager> {
 public:
     explicit RenderManager(std::unique_ptr<IRenderHost> host);
     ~RenderManager() override;
@@ -67,11 +69,11 @@ public:
     void AddSubscriber(RenderEventSubscriber* subscriber) { m_Subscribers.insert(subscriber); }
     void RemoveSubscriber(RenderEventSubscriber* subscriber) { m_Subscribers.erase(subscriber); }
 
-    Platform::Gfx::Device* GetDevice() const { return m_Device.Get(); }
+    Platform::Gfx::Device* GetDevice() const override { return m_Device.Get(); }
     IRenderManagerContext* GetContext() const { return m_Context.get(); }
     IQuadBatch* GetQuadBatch() const { return m_QuadBatch.get(); }
     IRenderCanvasManager* GetCanvasManager() const { return m_CanvasManager.get(); }
-    uint32_t GetFrameCounter() const { return m_FrameCounter; }
+    uint32_t GetFrameCounter() const override { return m_FrameCounter; }
     const Platform::Gfx::PresentParameters& GetPresentParameters() const { return m_PresentParams; }
     const Platform::Gfx::Caps& GetAdapterCaps() const { return m_AdapterCaps; }
     Platform::MonitorId GetAdapterMonitor() const { return m_AdapterMonitor; }
@@ -80,8 +82,9 @@ public:
     uint32_t GetClearColour() const { return m_ClearColor; }
     void SetClearEachFrame(bool on) { m_ClearEachFrame = on; }
     // For texture creation, which may see the device lost or out of memory in mid-frame.
-    void SetDeviceState(uint32_t state) { m_DeviceState = state; }
-    void SetResetDuringFrame(bool on) { m_ResetDuringFrame = on; }
+    void SetDeviceState(uint32_t state) override { m_DeviceState = state; }
+    void SetRedrawFlags() override { m_RedrawRequested = true; }
+    void SetResetDuringFrame(bool on) override { m_ResetDuringFrame = on; }
 
 private:
     struct Adapter {

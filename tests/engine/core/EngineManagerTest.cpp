@@ -15,6 +15,7 @@
 #include "engine/core/TimerManager.h"
 #include "engine/core/XmlCache.h"
 #include "engine/render/RenderManager.h"
+#include "engine/render/ResourceManager.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/system/TestSystem.h"
 #include "platform/window/KeyCodes.h"
@@ -565,6 +566,8 @@ TEST_F(EngineManagerTest, TheDefaultRendererShowsTheBackgroundColourEachFrame)
     EXPECT_EQ(RenderManager::Get(), renderer);
     EXPECT_EQ(renderer->GetDeviceState(), IRenderService::Running);
     EXPECT_EQ(engine->GetMonitorWidth(), 1280);
+    ASSERT_NE(ResourceManager::Get(), nullptr);
+    EXPECT_EQ(ResourceManager::Get()->GetRenderHost(), renderer);
 
     Advance(1);
     engine->Tick(true);

@@ -9,6 +9,7 @@
 #include "engine/core/TextConvert.h"
 #include "engine/render/RenderEventSubscriber.h"
 #include "engine/render/RenderManager.h"
+#include "engine/render/ResourceManager.h"
 #include "platform/device/Graphics.h"
 #include "platform/system/TestSystem.h"
 #include "platform/window/TestWindowSystem.h"
@@ -504,6 +505,27 @@ TEST_F(RenderManagerTest, PresentOnlyLosingTheDeviceRepaintsUnlessTheSessionIsLo
         renderer->PresentOnly();
         EXPECT_EQ(Shown().presentCount, presents) << "nothing is presented while the device is lost";
     }
+}
+
+} // namespace
+} // namespace KavellEngine
+
+namespace KavellEngine {
+namespace {
+
+TEST_F(RenderManagerTest, TheResourceManagerReachesTheDeviceThroughTheRenderManager)
+{
+    renderer.reset();
+    ResourceManager resources;
+    MakeRenderer();
+    EXPECT_EQ(resources.GetRenderHost(), renderer.get());
+    Start();
+    EXPECT_EQ(resources.GetRenderHost()->GetDevice(), renderer->GetDevice());
+    renderer->RenderFrame();
+    EXPECT_EQ(resources.GetRenderHost()->GetFrameCounter(), 1u);
+
+    renderer.reset();
+    EXPECT_EQ(resources.GetRenderHost(), nullptr);
 }
 
 } // namespace
