@@ -1,6 +1,7 @@
 #include "engine/core/DefaultEngineServices.h"
 
 #include "engine/core/EngineManager.h"
+#include "engine/render/QuadBatch.h"
 #include "engine/render/RenderManager.h"
 #include "engine/render/ResourceManager.h"
 
@@ -57,7 +58,9 @@ std::unique_ptr<IResourceService> EngineServiceFactory::CreateResources(EngineMa
 
 std::unique_ptr<IRenderService> EngineServiceFactory::CreateRenderer(EngineManager& engine)
 {
-    return std::make_unique<RenderManager>(MakeEngineRenderHost(engine));
+    auto renderer = std::make_unique<RenderManager>(MakeEngineRenderHost(engine));
+    renderer->SetQuadBatchFactory([](RenderManager& owner) { return std::make_unique<QuadBatch>(owner); });
+    return renderer;
 }
 
 std::unique_ptr<IAudioService> EngineServiceFactory::CreateAudio(EngineManager&)
