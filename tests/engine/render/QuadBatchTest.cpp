@@ -229,6 +229,28 @@ TEST_F(QuadBatchTest, MakeRectMatrixMapsTheUnitQuadOntoTheRectangle)
     EXPECT_FLOAT_EQ(bottomRight.y, 70.0f);
 }
 
+TEST_F(QuadBatchTest, DrawsAgainAfterTheDeviceIsReset)
+{
+    const uint32_t texture = SolidTexture(0xFF00FF00);
+    const CDynamicVertexBuffer* buffer = batch->GetCurrentVertexBuffer();
+    // Held, so the new buffer cannot take the old one's address.
+    const auto before = Gfx::Ref<Gfx::VertexBuffer>::Share(buffer->GetDeviceBuffer());
+    renderer->SetDeviceState(IRenderService::Lost);
+    graphics.Faults().testCooperativeLevel.push_back(Gfx::Result::DeviceNotReset);
+    renderer->RenderFrame();
+    ASSERT_EQ(renderer->GetDeviceState(), IRenderService::Running);
+    ASSERT_NE(buffer->GetDeviceBuffer(), nullptr);
+    EXPECT_NE(buffer->GetDeviceBuffer(), before.Get());
+
+    host->draw = [&] { Rect(8, 8, 8, 8, texture, Material::Alpha | Material::MaskedIn); };
+    renderer->RenderFrame();
+    // Masked in without a mask: the reset device must have its depth test back from the batch.
+    EXPECT_EQ(BackBuffer()[10 * kScreenWidth + 10], kBackground & 0x00FFFFFF);
+    host->draw = [&] { Rect(8, 8, 8, 8, texture, Material::Alpha); };
+    renderer->RenderFrame();
+    EXPECT_EQ(BackBuffer()[10 * kScreenWidth + 10], 0x00FF00u);
+}
+
 TEST(BlendModes, ModesAboveDebugDrawAsAlpha)
 {
     EXPECT_EQ(EffectiveBlendMode(Material::Debug | Material::MaskedOut), Material::Debug);
