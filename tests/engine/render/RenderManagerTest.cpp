@@ -278,12 +278,14 @@ TEST_F(RenderManagerTest, ARecreatedDeviceDrawsInTheSameCall)
     CountingSubscriber subscriber;
     auto vertices = renderer->CreateVertexBuffer(16);
     Device* const first = renderer->GetDevice();
+    first->AddRef(); // kept alive, so a new device cannot take its address
     renderer->SetDeviceState(IRenderService::DriverError);
 
     renderer->RenderFrame();
     EXPECT_EQ(renderer->GetDeviceState(), IRenderService::Running);
     EXPECT_NE(renderer->GetDevice(), nullptr);
     EXPECT_NE(renderer->GetDevice(), first);
+    first->Release();
     EXPECT_EQ(host.textureDrops, 1);
     EXPECT_EQ(subscriber.lost, 1);
     EXPECT_EQ(subscriber.restored, 1);
