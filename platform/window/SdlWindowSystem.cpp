@@ -472,6 +472,14 @@ SdlWindowSystem::SdlWindowSystem() : m_State(std::make_unique<State>(*this))
     // One Close event per request, which the engine answers itself; SDL is not to quit for it.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     m_State->video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    // Without a display SDL falls back to its invisible drivers; a game nobody can see is no
+    // window at all, unless someone asked for such a driver by name.
+    const char* driver = m_State->video ? SDL_GetCurrentVideoDriver() : nullptr;
+    const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m_State->video = false;
+    }
 }
 
 SdlWindowSystem::~SdlWindowSystem()
@@ -489,6 +497,7 @@ bool SdlWindowSystem::HasDisplay() const
 std::unique_ptr<Window> SdlWindowSystem::CreateWindow(const WindowDesc& desc)
 {
     if (!m_State->video) {
+        std::fprintf(stderr, "No display to open the window on: run the game on a desktop (DISPLAY or WAYLAND_DISPLAY).\n");
         return nullptr;
     }
     uint32_t flags = SDL_WINDOW_HIDDEN;
