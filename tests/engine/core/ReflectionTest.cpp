@@ -21,7 +21,10 @@ ptrdiff_t ListIndex(const RClass* record)
 }
 
 // The classes the engine registers; each new reflected engine class joins this list.
-const char* const kEngineClasses[] = {"RObject", "RClass", "RInstanceClass"};
+const char* const kEngineClasses[] = {
+    "RObject", "RClass", "RInstanceClass", "RNuggetBase", "RMaterialNugget", "RMovieClassNugget",
+    "RHitTestTypeNugget", "RVideoNugget", "RImageCachingNugget", "REffectNugget", "RSoundEffectNugget",
+};
 
 } // namespace
 

@@ -1,0 +1,200 @@
+#include "engine/scene/DefinitionLibrary.h"
+
+#include "engine/core/StringUtil.h"
+#include "engine/core/XmlCache.h"
+#include "engine/core/XmlNode.h"
+#include "engine/scene/Definition_Image.h"
+#include "engine/scene/Definition_Movie.h"
+
+namespace KavellEngine {
+
+namespace {
+
+// A library file must stay inside the package: no drive, no leading separator, no ".." part.
+bool IsPackageRelativePath(const String& path)
+{
+    if (path.IsEmpty() || path[0] == u'/' || path[0] == u'\\' || path.Find(u':') != String::npos) {
+        return false;
+    }
+    size_t start = 0;
+    while (start <= path.Length()) {
+        size_t end = start;
+        while (end < path.Length() && path[end] != u'/' && path[end] != u'\\') {
+            ++end;
+        }
+        if (path.View().substr(start, end - start) == u"..") {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+bool IsNamed(const XmlNode& element, const char16_t* name)
+{
+    return element.GetName() == name;
+}
+
+void LoadMetaEntry(DefinitionLibrary& library, const XmlNode& entry)
+{
+    String name;
+    if (!entry.GetAttribute(name, String(u"name"))) {
+        return;
+    }
+    Definition_Base* definition = FindDefinition(name, -1, library);
+    if (!definition) {
+        return;
+    }
+    if (const XmlNode* nuggets = entry.SelectNode(String(u"Nuggets"))) {
+        definition->LoadNuggets(*nuggets, String());
+    }
+    for (const std::unique_ptr<XmlNode>& child : entry.GetChildren()) {
+        String instanceName;
+        if (!IsNamed(*child, u"Instance") || !child->GetAttribute(instanceName, String(u"name"))) {
+            continue;
+        }
+        if (const XmlNode* nuggets = child->SelectNode(String(u"Nuggets"))) {
+            definition->LoadNuggets(*nuggets, instanceName);
+        }
+    }
+}
+
+} // namespace
+
+void DefinitionLibrary::Add(std::unique_ptr<Definition_Base> definition)
+{
+    DefinitionList& list = m_Definitions[definition->GetName()];
+    definition->SetIndex(static_cast<uint32_t>(list.size()));
+    definition->SetLibrary(this);
+    list.push_back(std::move(definition));
+}
+
+bool LoadDefinitionLibraries(DefinitionLibrary& library, XmlCache& cache, const XmlNode* libraries,
+                             const XmlNode* meta, bool validate)
+{
+    if (libraries) {
+        for (const std::unique_ptr<XmlNode>& child : libraries->GetChildren()) {
+            if (!IsNamed(*child, u"library")) {
+                continue;
+            }
+            String file;
+            if (!child->GetAttribute(file, String(u"file")) || !IsPackageRelativePath(file)) {
+                return false;
+            }
+            cache.Unload(file);
+            const XmlNode* root = cache.Get(file);
+            if (!root || !LoadLibraryFile(library, *root)) {
+                return false;
+            }
+        }
+    }
+    if (validate && !ValidateDefinitionLibrary(library)) {
+        return false;
+    }
+    if (meta) {
+        for (const std::unique_ptr<XmlNode>& child : meta->GetChildren()) {
+            if (IsNamed(*child, u"Definition")) {
+                LoadMetaEntry(library, *child);
+            }
+        }
+    }
+    return true;
+}
+
+bool LoadLibraryFile(DefinitionLibrary& library, const XmlNode& root)
+{
+    std::map<String, std::unique_ptr<Definition_Base>> loaded;
+    for (const std::unique_ptr<XmlNode>& child : root.GetChildren()) {
+        if (!IsNamed(*child, u"Definition")) {
+            continue;
+        }
+        std::unique_ptr<Definition_Base> definition = CreateDefinitionFromXml(*child, library);
+        if (!definition) {
+            return false;
+        }
+        loaded[definition->GetName()] = std::move(definition);
+    }
+    for (auto& [name, definition] : loaded) {
+        library.Add(std::move(definition));
+    }
+    return true;
+}
+
+std::unique_ptr<Definition_Base> CreateDefinitionFromXml(const XmlNode& element, DefinitionLibrary& library)
+{
+    String type;
+    String name;
+    if (!element.GetAttribute(type, String(u"type")) || !element.GetAttribute(name, String(u"name"))) {
+        return nullptr;
+    }
+    std::unique_ptr<Definition_Base> definition;
+    if (EqualsNoCase(type.View(), u"movie")) {
+        definition = std::make_unique<Definition_Movie>();
+    } else if (EqualsNoCase(type.View(), u"image")) {
+        definition = std::make_unique<Definition_Image>();
+    } else {
+        return nullptr;
+    }
+    definition->SetName(name);
+    definition->SetLibrary(&library);
+    if (!definition->Load(element)) {
+        return nullptr;
+    }
+    return definition;
+}
+
+bool ValidateDefinitionLibrary(const DefinitionLibrary& library)
+{
+    for (const auto& [name, list] : library.GetDefinitions()) {
+        const auto* movie = dynamic_cast<const Definition_Movie*>(list.back().get());
+        if (!movie) {
+            continue;
+        }
+        for (const TimelineEntry& entry : movie->GetEntries()) {
+            if (entry.kind == TimelineEntry::kLibrary && !FindDefinition(entry.definitionOrText, -1, library)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+Definition_Base* FindDefinition(const String& name, int32_t index, const DefinitionLibrary& library)
+{
+    if (name.IsEmpty()) {
+        return nullptr;
+    }
+    const auto found = library.GetDefinitions().find(name);
+    if (found == library.GetDefinitions().end()) {
+        return nullptr;
+    }
+    const DefinitionLibrary::DefinitionList& list = found->second;
+    if (index == -1) {
+        return list.back().get();
+    }
+    if (index < 0 || static_cast<size_t>(index) >= list.size()) {
+        return nullptr;
+    }
+    return list[static_cast<size_t>(index)].get();
+}
+
+bool AddImageDefinition(DefinitionLibrary& library, const String& name, const String& imageFileName)
+{
+    if (name.IsEmpty()) {
+        return false;
+    }
+    auto image = std::make_unique<Definition_Image>();
+    image->SetName(name);
+    image->SetSrc(imageFileName);
+    library.Add(std::move(image));
+    return true;
+}
+
+void RemoveDefinition(const String& name, DefinitionLibrary& library)
+{
+    if (!name.IsEmpty()) {
+        library.GetDefinitions().erase(name);
+    }
+}
+
+} // namespace KavellEngine

@@ -1,0 +1,391 @@
+#include "engine/scene/Definition_Movie.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/Math.h"
+#include "engine/core/StringUtil.h"
+#include "engine/core/XmlNode.h"
+#include "engine/scene/DefinitionLibrary.h"
+#include "engine/scene/IInstanceFactory.h"
+
+namespace KavellEngine {
+
+namespace {
+
+// Exported matrices carry rounding noise: a scale within 0.01 of 1 is taken as exactly 1.
+float SnapToOne(float value)
+{
+    return std::fabs(value - 1.0f) <= 0.01f ? 1.0f : value;
+}
+
+bool IsLetterOrDigit(char16_t ch)
+{
+    if ((ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z') || (ch >= u'0' && ch <= u'9')) {
+        return true;
+    }
+    // Beyond ASCII: the letters of Latin-1 and every later script.
+    return ch >= 0xC0 && ch != 0xD7 && ch != 0xF7;
+}
+
+bool IsSentencePunctuation(char16_t ch)
+{
+    return ch == u'!' || ch == u',' || ch == u'.' || ch == u':' || ch == u';' || ch == u'?';
+}
+
+// Present and not empty.
+bool GetFilledAttribute(const XmlNode& element, const char16_t* name, String& out)
+{
+    return element.GetAttribute(out, String(name)) && !out.IsEmpty();
+}
+
+bool IsNamed(const XmlNode& element, const char16_t* name)
+{
+    return element.GetName() == name;
+}
+
+struct FrameElement {
+    // 0 or less: every remaining frame.
+    int32_t length = 1;
+    FrameRecord record;
+};
+
+// Six numbers, each after one separator character; white space before a number is skipped.
+bool ReadTransform(const String& text, float (&numbers)[6])
+{
+    const std::u16string_view all = text.View();
+    size_t pos = 0;
+    for (float& number : numbers) {
+        size_t used = 0;
+        number = static_cast<float>(ParseDouble(all.substr(pos), &used));
+        if (used == 0) {
+            return false;
+        }
+        pos = std::min(all.size(), pos + used + 1);
+    }
+    return true;
+}
+
+bool ReadFrameElement(const XmlNode& element, bool isText, FrameElement& out)
+{
+    String value;
+    out.length = element.GetAttribute(value, String(u"length")) ? ParseInt(value.View()) : 1;
+    const int32_t alpha = element.GetAttribute(value, String(u"alpha")) ? ParseInt(value.View()) : 0;
+    out.record.opacity = static_cast<float>(alpha) / 100.0f;
+    out.record.colour = element.GetAttribute(value, String(u"color")) ? static_cast<float>(ParseInt(value.View())) : -1.0f;
+
+    float m[6];
+    if (!element.GetAttribute(value, String(u"transform")) || !ReadTransform(value, m)) {
+        return false;
+    }
+    if (isText) {
+        // Text is drawn from the corner of its box, which sits 2 pixels inside the exported one.
+        m[4] -= 2.0f;
+        m[5] -= 2.0f;
+    }
+    Definition_Movie::DecomposeTransform(m[0], m[1], m[2], m[3], m[4], m[5], out.record);
+    return true;
+}
+
+} // namespace
+
+Definition_Movie::Definition_Movie() : Definition_Base(kMovie) {}
+
+Definition_Movie::~Definition_Movie() = default;
+
+Instance_Base* Definition_Movie::CreateInstance(const String& instanceName, RInstanceClass* instanceClass)
+{
+    IInstanceFactory* factory = GetLibrary() ? GetLibrary()->GetInstanceFactory() : nullptr;
+    return factory ? factory->CreateMovieInstance(*this, instanceName, instanceClass) : nullptr;
+}
+
+void Definition_Movie::LoadNuggets(const XmlNode& nuggets, const String& instanceName)
+{
+    if (instanceName.IsEmpty()) {
+        Definition_Base::LoadNuggets(nuggets, instanceName);
+        return;
+    }
+    for (TimelineEntry& entry : m_Entries) {
+        if (EqualsNoCase(entry.instanceName.View(), instanceName.View())) {
+            LoadNuggetList(entry.nuggets, entry.classOverride, &nuggets);
+            return;
+        }
+    }
+}
+
+void Definition_Movie::ClearNuggets()
+{
+    Definition_Base::ClearNuggets();
+    for (TimelineEntry& entry : m_Entries) {
+        ClearNuggetList(entry.nuggets);
+    }
+}
+
+const TimelineEvent* Definition_Movie::FindEvent(uint32_t frame) const
+{
+    const auto it = m_Events.find(frame);
+    return it == m_Events.end() ? nullptr : &it->second;
+}
+
+const String* Definition_Movie::FindLabel(uint32_t frame) const
+{
+    const auto it = m_Labels.find(frame);
+    return it == m_Labels.end() ? nullptr : &it->second;
+}
+
+bool Definition_Movie::Load(const XmlNode& element)
+{
+    m_Entries.clear();
+    m_Events.clear();
+    m_Labels.clear();
+    String value;
+    if (!element.GetAttribute(value, String(u"length"))) {
+        return false;
+    }
+    m_Length = ParseUInt(value.View());
+    if (!element.GetAttribute(value, String(u"fps"))) {
+        return false;
+    }
+    m_Fps = ParseUInt(value.View());
+    if (!LoadLabels(element) || !LoadEvents(element)) {
+        return false;
+    }
+
+    size_t instanceCount = 0;
+    for (const std::unique_ptr<XmlNode>& child : element.GetChildren()) {
+        instanceCount += IsNamed(*child, u"Instance") ? 1 : 0;
+    }
+    m_Entries.reserve(instanceCount);
+    for (const std::unique_ptr<XmlNode>& child : element.GetChildren()) {
+        if (!IsNamed(*child, u"Instance")) {
+            continue;
+        }
+        m_Entries.emplace_back();
+        if (!LoadEntry(*child, m_Entries.back())) {
+            m_Entries.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Definition_Movie::LoadLabels(const XmlNode& element)
+{
+    for (const std::unique_ptr<XmlNode>& child : element.GetChildren()) {
+        if (!IsNamed(*child, u"Label")) {
+            continue;
+        }
+        String frame;
+        String name;
+        if (!GetFilledAttribute(*child, u"frame", frame) || !GetFilledAttribute(*child, u"name", name)) {
+            return false;
+        }
+        m_Labels[ParseUInt(frame.View())] = name;
+    }
+    return true;
+}
+
+bool Definition_Movie::LoadEvents(const XmlNode& element)
+{
+    struct EventType {
+        const char16_t* name;
+        TimelineEvent::Action action;
+        bool hasTarget;
+        bool targetIsLabel;
+    };
+    static const EventType kTypes[] = {
+        {u"stop", TimelineEvent::kStop, false, false},
+        {u"play", TimelineEvent::kPlay, false, false},
+        {u"deleteSelf", TimelineEvent::kDelete, false, false},
+        {u"gotoAndStop", TimelineEvent::kGotoAndStop, true, false},
+        {u"gotoAndPlay", TimelineEvent::kGotoAndPlay, true, false},
+        {u"gotoLabelAndStop", TimelineEvent::kGotoAndStop, true, true},
+        {u"gotoLabelAndPlay", TimelineEvent::kGotoAndPlay, true, true},
+    };
+    for (const std::unique_ptr<XmlNode>& child : element.GetChildren()) {
+        if (!IsNamed(*child, u"Event")) {
+            continue;
+        }
+        String frame;
+        String typeName;
+        if (!GetFilledAttribute(*child, u"frame", frame) || !GetFilledAttribute(*child, u"type", typeName)) {
+            return false;
+        }
+        const EventType* type = nullptr;
+        for (const EventType& candidate : kTypes) {
+            if (typeName == candidate.name) {
+                type = &candidate;
+                break;
+            }
+        }
+        if (!type) {
+            return false;
+        }
+        TimelineEvent event;
+        event.action = type->action;
+        if (type->hasTarget) {
+            String target;
+            if (!GetFilledAttribute(*child, u"targetframe", target)) {
+                return false;
+            }
+            if (type->targetIsLabel) {
+                const auto label = std::find_if(m_Labels.begin(), m_Labels.end(),
+                                                [&](const auto& entry) { return entry.second == target; });
+                if (label == m_Labels.end()) {
+                    continue;
+                }
+                event.targetFrame = label->first;
+            } else {
+                event.targetFrame = ParseUInt(target.View());
+            }
+        }
+        m_Events[ParseUInt(frame.View())] = event;
+    }
+    return true;
+}
+
+bool Definition_Movie::LoadEntry(const XmlNode& element, TimelineEntry& entry) const
+{
+    String type;
+    String depth;
+    String create;
+    String death;
+    String regX;
+    String regY;
+    if (!element.GetAttribute(type, String(u"type")) || !element.GetAttribute(entry.instanceName, String(u"instancename")) ||
+        !element.GetAttribute(depth, String(u"depth")) || !element.GetAttribute(create, String(u"create")) ||
+        !element.GetAttribute(death, String(u"death")) || !element.GetAttribute(regX, String(u"regx")) ||
+        !element.GetAttribute(regY, String(u"regy"))) {
+        return false;
+    }
+    if (EqualsNoCase(type.View(), u"library")) {
+        entry.kind = TimelineEntry::kLibrary;
+    } else if (EqualsNoCase(type.View(), u"text")) {
+        entry.kind = TimelineEntry::kText;
+    } else {
+        return false;
+    }
+    entry.depth = ParseUInt(depth.View());
+    entry.createFrame = ParseUInt(create.View());
+    entry.deathFrame = ParseUInt(death.View());
+    entry.registrationX = ParseFloat(regX.View());
+    entry.registrationY = ParseFloat(regY.View());
+    element.GetAttribute(entry.userdata, String(u"userdata"));
+
+    if (entry.kind == TimelineEntry::kLibrary) {
+        if (!element.GetAttribute(entry.definitionOrText, String(u"definition"))) {
+            return false;
+        }
+    } else {
+        String text;
+        String size;
+        String colour;
+        String align;
+        String width;
+        String height;
+        if (!element.GetAttribute(text, String(u"text")) || !element.GetAttribute(entry.face, String(u"face")) ||
+            !element.GetAttribute(size, String(u"size")) || !element.GetAttribute(colour, String(u"color")) ||
+            !element.GetAttribute(align, String(u"align")) || !element.GetAttribute(width, String(u"width")) ||
+            !element.GetAttribute(height, String(u"height"))) {
+            return false;
+        }
+        if (align == u"left") {
+            entry.alignment = TimelineEntry::kAlignLeft;
+        } else if (align == u"center") {
+            entry.alignment = TimelineEntry::kAlignCenter;
+        } else if (align == u"right") {
+            entry.alignment = TimelineEntry::kAlignRight;
+        } else {
+            return false;
+        }
+        String valign;
+        if (element.GetAttribute(valign, String(u"valign"))) {
+            if (valign == u"center") {
+                entry.alignment |= TimelineEntry::kAlignVerticalCenter;
+            } else if (valign == u"bottom") {
+                entry.alignment |= TimelineEntry::kAlignBottom;
+            } else if (valign != u"top") {
+                return false;
+            }
+        }
+        String bold;
+        entry.bold = element.GetAttribute(bold, String(u"bold")) && ParseUInt(bold.View()) != 0;
+        entry.fontSize = ParseUInt(size.View());
+        entry.colour = ParseUInt(colour.View());
+        entry.boxWidth = ParseUInt(width.View()) + 1;
+        entry.boxHeight = ParseUInt(height.View()) + 1;
+        UnescapeString(TidyText(text).View(), entry.definitionOrText);
+    }
+    return LoadFrames(element, entry);
+}
+
+bool Definition_Movie::LoadFrames(const XmlNode& element, TimelineEntry& entry) const
+{
+    std::vector<FrameElement> runs;
+    for (const std::unique_ptr<XmlNode>& child : element.GetChildren()) {
+        if (IsNamed(*child, u"Frame")) {
+            runs.emplace_back();
+            if (!ReadFrameElement(*child, entry.kind == TimelineEntry::kText, runs.back())) {
+                return false;
+            }
+        }
+    }
+    // A placement without any pose has nothing to show.
+    if (runs.empty()) {
+        return false;
+    }
+    entry.frames.clear();
+    entry.frames.reserve(m_Length);
+    size_t next = 0;
+    const FrameElement* current = nullptr;
+    int64_t left = 0;
+    for (uint32_t k = 0; k < m_Length; ++k) {
+        if (left == 0 && next < runs.size()) {
+            current = &runs[next++];
+            left = current->length > 0 ? current->length : -1;
+        }
+        entry.frames.push_back(current->record);
+        if (left > 0) {
+            --left;
+        }
+    }
+    return true;
+}
+
+String Definition_Movie::TidyText(const String& text)
+{
+    std::u16string tidy = text.Str();
+    size_t i = 0;
+    while (i < tidy.size()) {
+        if (IsSentencePunctuation(tidy[i]) && i + 3 < tidy.size() && tidy[i + 1] == u' ' && tidy[i + 2] == u' ' &&
+            (IsLetterOrDigit(tidy[i + 3]) || tidy[i + 3] == u' ')) {
+            tidy.erase(i + 1, 1);
+            continue;
+        }
+        ++i;
+    }
+    return String(std::move(tidy));
+}
+
+void Definition_Movie::DecomposeTransform(float a, float b, float c, float d, float tx, float ty, FrameRecord& out)
+{
+    if (a == 1.0f || d == 1.0f) {
+        a = SnapToOne(a);
+        d = SnapToOne(d);
+    }
+    out.x = tx;
+    out.y = ty;
+    out.scaleX = std::sqrt(a * a + b * b);
+    out.scaleY = std::sqrt(c * c + d * d);
+    float sine = b;
+    if (a * d - b * c < 0.0f) {
+        out.scaleX = -out.scaleX;
+        sine = -b;
+    }
+    // A matrix of scale 0 has no direction: it is taken as unrotated.
+    const float angle = out.scaleX != 0.0f ? AcosF(a / out.scaleX) : 0.0f;
+    out.rotation = sine >= 0.0f ? angle : 2.0f * std::numbers::pi_v<float> - angle;
+}
+
+} // namespace KavellEngine
