@@ -134,6 +134,18 @@ const String* Definition_Movie::FindLabel(uint32_t frame) const
     return it == m_Labels.end() ? nullptr : &it->second;
 }
 
+const FrameRecord* Definition_Movie::FindFrameRecord(size_t entryIndex, uint32_t frame) const
+{
+    if (entryIndex >= m_Entries.size()) {
+        return nullptr;
+    }
+    const TimelineEntry& entry = m_Entries[entryIndex];
+    if (frame < entry.createFrame || frame - entry.createFrame >= entry.frames.size()) {
+        return nullptr;
+    }
+    return &entry.frames[frame - entry.createFrame];
+}
+
 bool Definition_Movie::Load(const XmlNode& element)
 {
     m_Entries.clear();

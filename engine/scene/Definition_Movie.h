@@ -87,6 +87,9 @@ public:
     const TimelineEvent* FindEvent(uint32_t frame) const;
     const String* FindLabel(uint32_t frame) const;
     const std::vector<TimelineEntry>& GetEntries() const { return m_Entries; }
+    // The pose of an entry's child on a frame of the movie; null for an unknown entry or a frame
+    // before the child's create frame or past its records.
+    const FrameRecord* FindFrameRecord(size_t entryIndex, uint32_t frame) const;
 
     // Runs of spaces after ! , . : ; ? shrink to one where a letter or a digit follows.
     static String TidyText(const String& text);

@@ -97,6 +97,17 @@ void ClearNuggetList(NuggetList& nuggets)
     nuggets.clear();
 }
 
+const RSoundEffectNugget* FindSoundEffectNugget(const NuggetList& nuggets, std::u16string_view eventName)
+{
+    for (const std::unique_ptr<RNuggetBase>& nugget : nuggets) {
+        const auto* sound = ReflectedCast<RSoundEffectNugget>(nugget.get());
+        if (sound && EqualsNoCase(sound->GetEventName().View(), eventName)) {
+            return sound;
+        }
+    }
+    return nullptr;
+}
+
 bool RMaterialNugget::Load(const XmlNode& element)
 {
     static const char16_t* const kBlendModes[] = {u"NoBlend", u"Alpha", u"Additive", u"NoTexture", u"MaskLayer", u"Debug"};

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Reflection.h"
@@ -145,5 +146,8 @@ private:
     String m_EventName;
     String m_SoundName;
 };
+
+// The first sound nugget of the list for the event, whose name is compared ignoring case.
+const RSoundEffectNugget* FindSoundEffectNugget(const NuggetList& nuggets, std::u16string_view eventName);
 
 } // namespace KavellEngine

@@ -93,6 +93,13 @@ TEST(Definition_MovieTest, FrameElementsCoverTheirLengthsAndTheLastRepeats)
     for (size_t k = 0; k < frames.size(); ++k) {
         EXPECT_FLOAT_EQ(frames[k].x, expectedX[k]) << "record " << k;
     }
+    // The child is created on frame 2: its records count from there.
+    ASSERT_NE(movie.FindFrameRecord(0, 4), nullptr);
+    EXPECT_EQ(movie.FindFrameRecord(0, 4), &frames[2]);
+    EXPECT_EQ(movie.FindFrameRecord(0, 11), &frames[9]);
+    EXPECT_EQ(movie.FindFrameRecord(0, 1), nullptr);
+    EXPECT_EQ(movie.FindFrameRecord(0, 12), nullptr);
+    EXPECT_EQ(movie.FindFrameRecord(1, 4), nullptr);
     EXPECT_FLOAT_EQ(frames[2].opacity, 0.5f);
     EXPECT_FLOAT_EQ(frames[2].colour, 16.0f);
     EXPECT_FLOAT_EQ(frames[0].colour, -1.0f);

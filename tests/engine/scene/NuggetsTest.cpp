@@ -161,6 +161,22 @@ TEST(NuggetsTest, HitTestVideoCachingAndSoundKeys)
     EXPECT_TRUE(sound->GetSoundName().IsEmpty());
 }
 
+TEST(NuggetsTest, TheFirstSoundNuggetOfAnEventIsFoundIgnoringCase)
+{
+    LoadedList list;
+    ASSERT_TRUE(list.Load("<MaterialNugget/>"
+                          "<SoundEffectNugget><EventName>Click</EventName><SoundName>first</SoundName></SoundEffectNugget>"
+                          "<SoundEffectNugget><EventName>Over</EventName><SoundName>over</SoundName></SoundEffectNugget>"
+                          "<SoundEffectNugget><EventName>CLICK</EventName><SoundName>second</SoundName></SoundEffectNugget>"));
+    const RSoundEffectNugget* click = FindSoundEffectNugget(list.nuggets, u"click");
+    ASSERT_NE(click, nullptr);
+    EXPECT_EQ(click->GetSoundName(), u"first");
+    ASSERT_NE(FindSoundEffectNugget(list.nuggets, u"Over"), nullptr);
+    EXPECT_EQ(FindSoundEffectNugget(list.nuggets, u"Over")->GetSoundName(), u"over");
+    EXPECT_EQ(FindSoundEffectNugget(list.nuggets, u"Out"), nullptr);
+    EXPECT_EQ(FindSoundEffectNugget(list.nuggets, u""), nullptr);
+}
+
 TEST(NuggetsTest, EffectKeysAndTheStartDelayDrawnOnceAtLoad)
 {
     const auto* plain = Single<REffectNugget>("<EffectNugget><EffectName>kvr3_sparkle</EffectName><AutoPlay>True</AutoPlay>"
