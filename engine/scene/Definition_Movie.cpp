@@ -25,8 +25,10 @@ bool IsLetterOrDigit(char16_t ch)
     if ((ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z') || (ch >= u'0' && ch <= u'9')) {
         return true;
     }
-    // Beyond ASCII: the letters of Latin-1 and every later script.
-    return ch >= 0xC0 && ch != 0xD7 && ch != 0xF7;
+    // Beyond ASCII: the letters of Latin-1 and of the later scripts, but not the dashes, quotes
+    // and other marks of the punctuation blocks.
+    const bool punctuation = (ch >= 0x2000 && ch <= 0x206F) || (ch >= 0x3000 && ch <= 0x303F) || (ch >= 0xFF00 && ch <= 0xFF0F);
+    return ch >= 0xC0 && ch != 0xD7 && ch != 0xF7 && !punctuation;
 }
 
 bool IsSentencePunctuation(char16_t ch)
@@ -80,7 +82,7 @@ bool ReadFrameElement(const XmlNode& element, bool isText, FrameElement& out)
         return false;
     }
     if (isText) {
-        // Text is drawn from the corner of its box, which sits 2 pixels inside the exported one.
+        // Texts are posed 2 pixels left of and above their exported place.
         m[4] -= 2.0f;
         m[5] -= 2.0f;
     }

@@ -205,6 +205,8 @@ TEST(Definition_MovieTest, TidyingShrinksSpacesAfterPunctuationBeforeALetterOrDi
         {u"Wait!     - x", u"Wait!  - x"},
         {u"Ok;  9", u"Ok; 9"},
         {u"Ok:  \u00c9t\u00e9", u"Ok: \u00c9t\u00e9"},
+        {u"Ok.  \u0416\u0443", u"Ok. \u0416\u0443"},
+        {u"Ok.  \u2014 x", u"Ok.  \u2014 x"},
         {u"Two  spaces", u"Two  spaces"},
         {u"Tail.  ", u"Tail.  "},
         {u"a.  b", u"a. b"},
