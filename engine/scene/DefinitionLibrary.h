@@ -10,7 +10,7 @@
 
 namespace KavellEngine {
 
-class IInstanceFactory;
+class RInstanceClass;
 class XmlCache;
 class XmlNode;
 
@@ -31,13 +31,13 @@ public:
     const Map& GetDefinitions() const { return m_Definitions; }
     Map& GetDefinitions() { return m_Definitions; }
 
-    // What the definitions of this library make their instances with; not owned.
-    IInstanceFactory* GetInstanceFactory() const { return m_InstanceFactory; }
-    void SetInstanceFactory(IInstanceFactory* factory) { m_InstanceFactory = factory; }
+    // The class of movies whose definition names none; null: Instance_Movie.
+    RInstanceClass* GetDefaultMovieClass() const { return m_DefaultMovieClass; }
+    void SetDefaultMovieClass(RInstanceClass* instanceClass) { m_DefaultMovieClass = instanceClass; }
 
 private:
     Map m_Definitions;
-    IInstanceFactory* m_InstanceFactory = nullptr;
+    RInstanceClass* m_DefaultMovieClass = nullptr;
 };
 
 // One package: the library files that "libraries.xml" lists, each dropped from the cache and

@@ -3,16 +3,14 @@
 #include "engine/core/StringUtil.h"
 #include "engine/core/XmlNode.h"
 #include "engine/scene/DefinitionLibrary.h"
-#include "engine/scene/IInstanceFactory.h"
 
 namespace KavellEngine {
 
 Definition_Image::Definition_Image() : Definition_Base(kImage) {}
 
-Instance_Base* Definition_Image::CreateInstance(const String& instanceName, RInstanceClass*)
+Instance_Base* Definition_Image::CreateInstance(const String&, RInstanceClass*)
 {
-    IInstanceFactory* factory = GetLibrary() ? GetLibrary()->GetInstanceFactory() : nullptr;
-    return factory ? factory->CreateImageInstance(*this, instanceName) : nullptr;
+    return nullptr;
 }
 
 bool Definition_Image::Load(const XmlNode& element)

@@ -8,7 +8,8 @@
 #include "engine/core/StringUtil.h"
 #include "engine/core/XmlNode.h"
 #include "engine/scene/DefinitionLibrary.h"
-#include "engine/scene/IInstanceFactory.h"
+#include "engine/scene/Instance_Movie.h"
+#include "engine/scene/Instance_Text.h"
 
 namespace KavellEngine {
 
@@ -98,8 +99,88 @@ Definition_Movie::~Definition_Movie() = default;
 
 Instance_Base* Definition_Movie::CreateInstance(const String& instanceName, RInstanceClass* instanceClass)
 {
-    IInstanceFactory* factory = GetLibrary() ? GetLibrary()->GetInstanceFactory() : nullptr;
-    return factory ? factory->CreateMovieInstance(*this, instanceName, instanceClass) : nullptr;
+    RInstanceClass* record = instanceClass ? instanceClass : GetClassOverride();
+    if (!record && GetLibrary()) {
+        record = GetLibrary()->GetDefaultMovieClass();
+    }
+    if (!record) {
+        record = Instance_Movie::StaticClass();
+    }
+    if (!record->IsSubclassOf(Instance_Movie::StaticClass())) {
+        return nullptr;
+    }
+    RObject* object = record->CreateObject();
+    auto* movie = ReflectedCast<Instance_Movie>(object);
+    if (!movie) {
+        delete object;
+        return nullptr;
+    }
+    movie->Init(instanceName);
+    movie->SetSourceName(GetName());
+    movie->SetSourceIndex(static_cast<int32_t>(GetIndex()));
+    ApplyNuggetsOnCreated(GetNuggets(), movie);
+    return movie;
+}
+
+Instance_Base* Definition_Movie::CreateTimelineChild(size_t entryIndex) const
+{
+    if (entryIndex >= m_Entries.size()) {
+        return nullptr;
+    }
+    const TimelineEntry& entry = m_Entries[entryIndex];
+    Instance_Base* child = nullptr;
+    if (entry.kind == TimelineEntry::kLibrary) {
+        Definition_Base* definition =
+            GetLibrary() ? FindDefinition(entry.definitionOrText, -1, *GetLibrary()) : nullptr;
+        child = definition ? definition->CreateInstance(entry.instanceName, entry.classOverride) : nullptr;
+        if (!child) {
+            return nullptr;
+        }
+        child->SetRegistrationPoint(entry.registrationX, entry.registrationY);
+        if (auto* movie = ReflectedCast<Instance_Movie>(child)) {
+            movie->SetUserData(entry.userdata);
+        }
+    } else {
+        auto* text = new Instance_Text();
+        text->Init(entry.instanceName);
+        text->SetFont(entry.face, entry.fontSize, entry.bold, false);
+        text->SetTextString(entry.definitionOrText);
+        text->SetColor(entry.colour);
+        text->SetAlignment(static_cast<uint32_t>(entry.alignment));
+        text->SetBoxSize(entry.boxWidth, entry.boxHeight);
+        child = text;
+    }
+    child->SetTimelineIndex(static_cast<int32_t>(entryIndex));
+    ApplyNuggetsOnCreated(entry.nuggets, child);
+    return child;
+}
+
+void Definition_Movie::ApplyTimelineFrame(uint32_t frame, Instance_Base& child) const
+{
+    if (child.GetTimelineIndex() < 0) {
+        return;
+    }
+    const FrameRecord* record = FindFrameRecord(static_cast<size_t>(child.GetTimelineIndex()), frame);
+    if (!record) {
+        return;
+    }
+    const uint32_t lock = child.GetTimelineLock();
+    if (!(lock & Instance_Base::kLockPosition)) {
+        child.SetPosition(record->x, record->y);
+    }
+    if (!(lock & Instance_Base::kLockScale)) {
+        child.SetScale(record->scaleX, record->scaleY);
+    }
+    if (!(lock & Instance_Base::kLockRotation)) {
+        child.SetRotation(record->rotation);
+    }
+    if (!(lock & Instance_Base::kLockOpacity)) {
+        child.SetOpacity(record->opacity);
+        if (record->colour != -1.0f) {
+            child.SetColor(static_cast<uint32_t>(static_cast<int64_t>(record->colour)));
+        }
+    }
+    child.InvalidateTransform(true);
 }
 
 void Definition_Movie::LoadNuggets(const XmlNode& nuggets, const String& instanceName)

@@ -71,8 +71,14 @@ public:
     Definition_Movie();
     ~Definition_Movie() override;
 
-    // Made by the library's instance factory; null without one.
+    // An Instance_Movie of the given class, else of the definition's class override, else of the
+    // library's default movie class; null when the class is not a movie class.
     Instance_Base* CreateInstance(const String& instanceName, RInstanceClass* instanceClass) override;
+    // The child of a timeline entry, made from the entry's definition (null when the library has
+    // none of that name) or as a text; not yet attached to any movie.
+    Instance_Base* CreateTimelineChild(size_t entryIndex) const;
+    // Poses a timeline child for a frame of this movie, except what its timeline lock keeps.
+    void ApplyTimelineFrame(uint32_t frame, Instance_Base& child) const;
     // A non-empty instance name loads into the first timeline entry of that name, ignoring
     // case; no such entry: nothing.
     void LoadNuggets(const XmlNode& nuggets, const String& instanceName) override;
@@ -86,6 +92,8 @@ public:
     // Null when the frame has no action or no label.
     const TimelineEvent* FindEvent(uint32_t frame) const;
     const String* FindLabel(uint32_t frame) const;
+    // Labels by frame, in frame order.
+    const std::map<uint32_t, String>& GetLabels() const { return m_Labels; }
     const std::vector<TimelineEntry>& GetEntries() const { return m_Entries; }
     // The pose of an entry's child on a frame of the movie; null for an unknown entry or a frame
     // before the child's create frame or past its records.

@@ -56,6 +56,8 @@ class Instance_Base : public RObject, public IHandleInstance {
     virtual void Draw(const Matrix3&, float) {}
     virtual void Destroy();
     virtual void CopyFrom(const Instance_Base& other);
+    // Pauses or resumes a video the instance shows; nothing for kinds that show none.
+    virtual void SetVideoPaused(bool) {}
 
     // The movie side of an instance; null for every other kind.
     virtual IInstanceContainer* AsContainer() { return nullptr; }

@@ -10,7 +10,6 @@
 #include "engine/scene/DefinitionLibrary.h"
 #include "engine/scene/Definition_Image.h"
 #include "engine/scene/Definition_Movie.h"
-#include "engine/scene/IInstanceFactory.h"
 #include "tests/engine/core/ReflectionTestClasses.h"
 #include "tests/support/TempFolder.h"
 
@@ -284,47 +283,3 @@ TEST_F(DefinitionLibraryTest, MetaNuggetsReachTheLatestDefinitionAndTimelineEntr
     EXPECT_TRUE(button->GetEntries()[0].nuggets.empty());
 }
 
-namespace {
-
-class RecordingFactory final : public IInstanceFactory {
-public:
-    Instance_Base* CreateImageInstance(const Definition_Image& definition, const String& instanceName) override
-    {
-        lastImage = &definition;
-        lastName = instanceName;
-        return nullptr;
-    }
-    Instance_Base* CreateMovieInstance(const Definition_Movie& definition, const String& instanceName,
-                                       RInstanceClass* instanceClass) override
-    {
-        lastMovie = &definition;
-        lastName = instanceName;
-        lastClass = instanceClass;
-        return nullptr;
-    }
-
-    const Definition_Image* lastImage = nullptr;
-    const Definition_Movie* lastMovie = nullptr;
-    String lastName;
-    RInstanceClass* lastClass = nullptr;
-};
-
-} // namespace
-
-TEST_F(DefinitionLibraryTest, DefinitionsMakeInstancesThroughTheLibrarysFactory)
-{
-    ASSERT_TRUE(LoadPackage("first"));
-    Definition_Base* logo = FindDefinition(String(u"Logo"), -1, library);
-    Definition_Base* button = FindDefinition(String(u"Button"), -1, library);
-    EXPECT_EQ(logo->CreateInstance(String(u"i"), nullptr), nullptr);
-
-    RecordingFactory factory;
-    library.SetInstanceFactory(&factory);
-    logo->CreateInstance(String(u"image"), ReflectionProbe::ProbeMovie::StaticClass());
-    EXPECT_EQ(factory.lastImage, logo);
-    EXPECT_EQ(factory.lastName, u"image");
-    button->CreateInstance(String(u"movie"), ReflectionProbe::ProbeMovie::StaticClass());
-    EXPECT_EQ(factory.lastMovie, button);
-    EXPECT_EQ(factory.lastName, u"movie");
-    EXPECT_EQ(factory.lastClass, ReflectionProbe::ProbeMovie::StaticClass());
-}
