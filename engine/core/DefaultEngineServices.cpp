@@ -4,6 +4,7 @@
 #include "engine/render/QuadBatch.h"
 #include "engine/render/RenderManager.h"
 #include "engine/render/ResourceManager.h"
+#include "engine/scene/UserInterface.h"
 
 namespace KavellEngine {
 
@@ -24,18 +25,6 @@ class NoEffects : public IEffectLibraryService {};
 
 } // namespace
 
-void BasicUserInterface::RequestQuit()
-{
-    m_Engine.RequestQuit();
-}
-
-void BasicUserInterface::RequestRedraw()
-{
-    if (IRenderService* renderer = m_Engine.GetRenderer()) {
-        renderer->RequestRedraw();
-    }
-}
-
 std::unique_ptr<IScriptService> EngineServiceFactory::CreateScripts(EngineManager&)
 {
     return std::make_unique<NoScripts>();
@@ -43,7 +32,7 @@ std::unique_ptr<IScriptService> EngineServiceFactory::CreateScripts(EngineManage
 
 std::unique_ptr<IUserInterfaceService> EngineServiceFactory::CreateUserInterface(EngineManager& engine)
 {
-    return std::make_unique<BasicUserInterface>(engine);
+    return std::make_unique<UserInterface>(&engine, engine.GetInitParams().rootClass);
 }
 
 std::unique_ptr<IScreenService> EngineServiceFactory::CreateScreens(EngineManager&)

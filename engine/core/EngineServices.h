@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/Handle.h"
 #include "engine/core/String.h"
 
 namespace Platform {
@@ -101,6 +102,8 @@ public:
     virtual bool CreateSystem(int channelCount) = 0;
     virtual void SetMuted(bool muted) = 0;
     virtual void Update() = 0;
+    // Plays a sound of the audio configuration by name; an empty handle when nothing plays.
+    virtual WeakHandle PlaySound(const String&, bool) { return WeakHandle(); }
 };
 
 class IEffectLibraryService {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Handle.h"
+#include "engine/core/String.h"
 
 namespace KavellEngine {
 
@@ -28,14 +29,19 @@ public:
     virtual IInstanceScripts* GetScripts() { return nullptr; }
     virtual IParticleEffects* GetParticleEffects() { return nullptr; }
     // The logical screen, for culling.
-    virtual uint32_t GetScreenWidth() const { return 800; }
-    virtual uint32_t GetScreenHeight() const { return 600; }
+    virtual void GetScreenSize(uint32_t& width, uint32_t& height) const
+    {
+        width = 800;
+        height = 600;
+    }
     // The mouse in client pixels.
     virtual int32_t GetMouseX() const { return 0; }
     virtual int32_t GetMouseY() const { return 0; }
     // Movies that receive key input.
     virtual void AddGlobalHandler(const WeakHandle&) {}
     virtual void SetIsBookmarked(const WeakHandle&, bool) {}
+    // Plays a sound once; an empty handle when nothing plays.
+    virtual WeakHandle PlaySound(const String&) { return WeakHandle(); }
 
 protected:
     ~IInstanceTreeHost() = default;

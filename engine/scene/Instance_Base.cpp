@@ -57,19 +57,24 @@ void Instance_Base::Init(const String& name)
     m_TimelineLock = 0;
 }
 
-void Instance_Base::RegisterWith(IInstanceTreeHost& host)
+void Instance_Base::RegisterWith(IInstanceTreeHost& host, bool counted)
 {
     ReleaseHandle();
     m_Host = &host;
+    m_Counted = counted;
     m_Handle = host.GetInstancePool().Allocate(static_cast<Instance_Base*>(this), kSlotDisplayInstance, this);
-    host.AdjustLiveInstanceCount(1);
+    if (m_Counted) {
+        host.AdjustLiveInstanceCount(1);
+    }
 }
 
 void Instance_Base::ReleaseHandle()
 {
     if (m_Host && m_Handle.IsValid()) {
         m_Handle.Release(m_Host->GetInstancePool());
-        m_Host->AdjustLiveInstanceCount(-1);
+        if (m_Counted) {
+            m_Host->AdjustLiveInstanceCount(-1);
+        }
     }
 }
 

@@ -66,8 +66,9 @@ class Instance_Base : public RObject, public IHandleInstance {
     int32_t GetKind() const override { return m_Kind; }
     WeakHandle FindChildByPath(const String&) const override { return WeakHandle(); }
 
-    // Takes a slot in the host's pool and remembers the host for the release.
-    void RegisterWith(IInstanceTreeHost& host);
+    // Takes a slot in the host's pool and remembers the host for the release. The root is not
+    // counted among the live instances.
+    void RegisterWith(IInstanceTreeHost& host, bool counted = true);
     IInstanceTreeHost* GetHost() const { return m_Host; }
     const WeakHandle& GetHandle() const { return m_Handle; }
     const WeakHandle& GetParentHandle() const { return m_Parent; }
@@ -220,6 +221,7 @@ private:
     void ToggleMaterialBit(uint32_t bit, bool on);
 
     IInstanceTreeHost* m_Host = nullptr;
+    bool m_Counted = true;
 };
 
 } // namespace KavellEngine

@@ -918,9 +918,12 @@ void Instance_Movie::Draw(const Matrix3& parentMatrix, float parentOpacity)
         float right = 0.0f;
         float bottom = 0.0f;
         GetBounds(left, top, right, bottom);
-        const auto width = static_cast<float>(GetHost() ? GetHost()->GetScreenWidth() : 0);
-        const auto height = static_cast<float>(GetHost() ? GetHost()->GetScreenHeight() : 0);
-        if (right < 0.0f || bottom < 0.0f || left > width || top > height) {
+        uint32_t width = 0;
+        uint32_t height = 0;
+        if (GetHost()) {
+            GetHost()->GetScreenSize(width, height);
+        }
+        if (right < 0.0f || bottom < 0.0f || left > static_cast<float>(width) || top > static_cast<float>(height)) {
             return;
         }
     }

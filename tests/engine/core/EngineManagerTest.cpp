@@ -16,6 +16,7 @@
 #include "engine/core/XmlCache.h"
 #include "engine/render/RenderManager.h"
 #include "engine/render/ResourceManager.h"
+#include "engine/scene/UserInterface.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/system/TestSystem.h"
 #include "platform/window/KeyCodes.h"
@@ -64,22 +65,22 @@ struct Recording {
     uint32_t deviceState = IRenderService::Running;
 };
 
-class RecordingUserInterface : public BasicUserInterface {
+class RecordingUserInterface : public UserInterface {
 public:
-    RecordingUserInterface(EngineManager& engine, Recording& recording) : BasicUserInterface(engine), m_Rec(recording) {}
+    RecordingUserInterface(EngineManager& engine, Recording& recording) : UserInterface(&engine, nullptr), m_Rec(recording) {}
     ~RecordingUserInterface() override { m_Rec.log.push_back("~ui"); }
-    bool Initialize() override { return m_Rec.failAt != FailAt::UserInterface; }
+    bool Initialize() override { return m_Rec.failAt != FailAt::UserInterface && UserInterface::Initialize(); }
     void UpdateTree() override { m_Rec.log.push_back("ui.UpdateTree"); }
     void SpawnPendingEffect() override { m_Rec.log.push_back("ui.SpawnPendingEffect"); }
     void OnMouseMove(int x, int y) override { m_Rec.log.push_back("ui.Move " + std::to_string(x) + "," + std::to_string(y)); }
     void OnMouseDown(int button, uint32_t flags) override
     {
-        BasicUserInterface::OnMouseDown(button, flags);
+        UserInterface::OnMouseDown(button, flags);
         m_Rec.log.push_back("ui.Down " + std::to_string(button) + " " + std::to_string(flags));
     }
     void OnMouseUp(int button, uint32_t flags) override
     {
-        BasicUserInterface::OnMouseUp(button, flags);
+        UserInterface::OnMouseUp(button, flags);
         m_Rec.log.push_back("ui.Up " + std::to_string(button) + " " + std::to_string(flags));
     }
     void OnKeyDown(uint16_t key) override { m_Rec.log.push_back("ui.KeyDown " + std::to_string(key)); }

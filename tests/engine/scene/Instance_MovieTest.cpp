@@ -9,6 +9,7 @@
 using namespace KavellEngine;
 using KavellTest::RecordingHandler;
 using KavellTest::SceneTestTree;
+using KavellTest::TestBox;
 using Log = std::vector<std::string>;
 
 namespace {
@@ -28,27 +29,6 @@ class TrackedMovie : public Instance_Movie {
 
 KAVELL_IMPLEMENT_INSTANCE_CLASS(TrackedMovie, Instance_Movie, u"TrackedMovie", nullptr)
 
-// A leaf with a box of its own.
-class TestBox : public Instance_Base {
-    KAVELL_DECLARE_INSTANCE_CLASS(TestBox)
-
-    void Init(const String& name) override
-    {
-        Instance_Base::Init(name);
-        m_Kind = kKindImage;
-    }
-    void UpdateBounds() override
-    {
-        m_Corners[0] = {0, 0};
-        m_Corners[1] = {0, height};
-        m_Corners[2] = {width, 0};
-        m_Corners[3] = {width, height};
-    }
-    float width = 10;
-    float height = 10;
-};
-
-KAVELL_IMPLEMENT_INSTANCE_CLASS(TestBox, Instance_Base, u"TestBox", nullptr)
 
 std::string Movie(const char* name, int length, int fps, const std::string& body = "")
 {

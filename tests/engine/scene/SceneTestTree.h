@@ -123,6 +123,33 @@ private:
     CallLog& m_Log;
 };
 
+// A leaf with a box of its own, of class "TestBox".
+class TestBox : public Instance_Base {
+    KAVELL_DECLARE_INSTANCE_CLASS(TestBox)
+
+    void Init(const String& name) override
+    {
+        Instance_Base::Init(name);
+        m_Kind = kKindImage;
+    }
+    void UpdateBounds() override
+    {
+        m_Corners[0] = {0, 0};
+        m_Corners[1] = {0, height};
+        m_Corners[2] = {width, 0};
+        m_Corners[3] = {width, height};
+    }
+    void SetBox(float boxWidth, float boxHeight)
+    {
+        width = boxWidth;
+        height = boxHeight;
+        InvalidateTransform(true);
+    }
+
+    float width = 10;
+    float height = 10;
+};
+
 // The host of a tree built in a test: handles, console, a definition library loaded from XML,
 // recording scripts, and a root movie registered like the user interface registers its own.
 class SceneTestTree : public IInstanceTreeHost {
@@ -141,8 +168,11 @@ public:
     Console& GetConsole() override { return console; }
     DefinitionLibrary* GetDefinitionLibrary() override { return &library; }
     IInstanceScripts* GetScripts() override { return withScripts ? &scripts : nullptr; }
-    uint32_t GetScreenWidth() const override { return screenWidth; }
-    uint32_t GetScreenHeight() const override { return screenHeight; }
+    void GetScreenSize(uint32_t& width, uint32_t& height) const override
+    {
+        width = screenWidth;
+        height = screenHeight;
+    }
 
     // Definition elements inside a library file's root.
     void LoadDefinitions(const std::string& definitions)
