@@ -7,6 +7,7 @@
 #include "engine/core/Format.h"
 #include "engine/render/BlendModes.h"
 #include "engine/render/RenderManager.h"
+#include "engine/scene/DefinitionLibrary.h"
 #include "engine/scene/IInstanceTreeHost.h"
 
 namespace KavellEngine {
@@ -567,6 +568,31 @@ void Instance_Base::MoveAboveIfBelow(const WeakHandle& sibling)
         return;
     }
     MoveNextTo(sibling, true);
+}
+
+void Instance_Base::GetMouseLocalPosition(float& x, float& y)
+{
+    x = m_Host ? static_cast<float>(m_Host->GetMouseX()) : 0.0f;
+    y = m_Host ? static_cast<float>(m_Host->GetMouseY()) : 0.0f;
+    GlobalToLocal(x, y);
+}
+
+void Instance_Base::SetIsBookmarked(bool bookmarked)
+{
+    if (m_Host) {
+        m_Host->SetIsBookmarked(m_Handle, bookmarked);
+    }
+}
+
+WeakHandle Instance_Base::PlaySoundEvent(const String& eventName)
+{
+    DefinitionLibrary* library = m_Host ? m_Host->GetDefinitionLibrary() : nullptr;
+    if (!library || m_SourceName.IsEmpty()) {
+        return WeakHandle();
+    }
+    const Definition_Base* definition = FindDefinition(m_SourceName, m_SourceIndex, *library);
+    const RSoundEffectNugget* nugget = definition ? FindSoundEffectNugget(definition->GetNuggets(), eventName.View()) : nullptr;
+    return nugget ? m_Host->PlaySound(nugget->GetSoundName()) : WeakHandle();
 }
 
 void Instance_Base::RemoveFromParent(bool clearHandlers)

@@ -165,6 +165,14 @@ class Instance_Base : public RObject, public IHandleInstance {
     void MoveAbove(const WeakHandle& sibling);
     void MoveAboveIfBelow(const WeakHandle& sibling);
 
+    // The mouse position of the user interface in this instance's own space.
+    void GetMouseLocalPosition(float& x, float& y);
+    // Adds the instance to the user interface's bookmarks for the debug overlay, or takes it off.
+    void SetIsBookmarked(bool bookmarked);
+    // Plays the sound the definition's sound nugget names for the event (ignoring case); an empty
+    // handle when the definition has none or nothing plays.
+    WeakHandle PlaySoundEvent(const String& eventName);
+
     // Asks the parent to remove this instance by name; a movie may first clear the handlers of
     // its subtree.
     void RemoveFromParent(bool clearHandlers);

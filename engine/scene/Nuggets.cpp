@@ -6,6 +6,9 @@
 #include "engine/core/StringUtil.h"
 #include "engine/core/TextConvert.h"
 #include "engine/core/XmlNode.h"
+#include "engine/scene/IInstanceTreeHost.h"
+#include "engine/scene/IParticleEffects.h"
+#include "engine/scene/Instance_Movie.h"
 
 namespace KavellEngine {
 
@@ -196,6 +199,29 @@ bool RSoundEffectNugget::Load(const XmlNode& element)
     m_EventName = Key(element, u"EventName");
     m_SoundName = Key(element, u"SoundName");
     return true;
+}
+
+void REffectNugget::OnInstanceInitialised(Instance_Base* instance)
+{
+    auto* movie = ReflectedCast<Instance_Movie>(instance);
+    IInstanceTreeHost* host = movie ? movie->GetHost() : nullptr;
+    IParticleEffects* effects = host ? host->GetParticleEffects() : nullptr;
+    if (!effects) {
+        return;
+    }
+    const WeakHandle handle = movie->SpawnParticleEffect(m_EffectName, m_InstanceName, m_EffectX, m_EffectY);
+    Instance_Base* effect = handle.GetAs<Instance_Base>();
+    if (!effect) {
+        return;
+    }
+    if (!m_AutoPlay) {
+        effects->SetEffectWaiting(*effect, true);
+    } else if (m_StartDelay > 0.0f) {
+        effects->StartEffectAfterDelay(*effect, m_StartDelay);
+    }
+    for (int32_t frame = 0; frame < m_SkipFrames && handle.IsValid(); ++frame) {
+        effects->UpdateEffectInstance(*effect, 1.0f / 60.0f);
+    }
 }
 
 } // namespace KavellEngine

@@ -116,6 +116,8 @@ class REffectNugget : public RNuggetBase {
 
     // The random start delay is drawn here, once, so every instance of the owner shares it.
     bool Load(const XmlNode& element) override;
+    // Spawns the effect in a movie, waiting or started, and runs it ahead by the skipped frames.
+    void OnInstanceInitialised(Instance_Base* instance) override;
     const String& GetEffectName() const { return m_EffectName; }
     const String& GetInstanceName() const { return m_InstanceName; }
     bool GetAutoPlay() const { return m_AutoPlay; }

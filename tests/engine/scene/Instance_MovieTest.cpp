@@ -403,3 +403,160 @@ TEST_F(Instance_MovieTest, TimelineTextEntriesMakeTexts)
     EXPECT_FLOAT_EQ(text->GetX(), 1);
     EXPECT_FALSE(text->GetInputEnabled());
 }
+
+namespace {
+
+// An effect instance of the fake particle system: covers the whole plane, is never culled and
+// finishes after a set number of running steps.
+class FakeEffect : public Instance_Base {
+    KAVELL_DECLARE_INSTANCE_CLASS(FakeEffect)
+
+    void Init(const String& name) override
+    {
+        Instance_Base::Init(name);
+        m_Kind = kKindEffect;
+    }
+    bool IsCullable() override { return false; }
+    void UpdateBounds() override
+    {
+        m_Corners[0] = {-1000000, -1000000};
+        m_Corners[1] = {-1000000, 1000000};
+        m_Corners[2] = {1000000, -1000000};
+        m_Corners[3] = {1000000, 1000000};
+    }
+    String effect;
+    bool waiting = false;
+    float delay = 0;
+    int stepsRun = 0;
+    int stepsToFinish = 1000;
+};
+
+KAVELL_IMPLEMENT_INSTANCE_CLASS(FakeEffect, Instance_Base, u"FakeEffect", nullptr)
+
+class FakeEffects : public IParticleEffects {
+public:
+    Instance_Base* CreateEffectInstance(const String& effectName) override
+    {
+        if (effectName == u"missing") {
+            return nullptr;
+        }
+        auto* effect = new FakeEffect();
+        effect->effect = effectName;
+        return effect;
+    }
+    bool UpdateEffectInstance(Instance_Base& instance, float) override
+    {
+        auto& effect = static_cast<FakeEffect&>(instance);
+        if (!effect.waiting) {
+            ++effect.stepsRun;
+        }
+        return effect.stepsRun >= effect.stepsToFinish;
+    }
+    void SetEffectWaiting(Instance_Base& effect, bool waiting) override { static_cast<FakeEffect&>(effect).waiting = waiting; }
+    void StartEffectAfterDelay(Instance_Base& effect, float seconds) override { static_cast<FakeEffect&>(effect).delay = seconds; }
+    uint32_t NextEffectNumber() override { return ++m_Number; }
+    WeakHandle CreateEmitter(const String&, Instance_Movie&, float, float) override { return WeakHandle(); }
+    void UpdateEmitter(const WeakHandle&, float) override {}
+    void DrawEmitter(const WeakHandle&, const Matrix3&, float) override {}
+    void DestroyEmitter(const WeakHandle&) override {}
+
+private:
+    uint32_t m_Number = 0;
+};
+
+FakeEffect* AsEffect(const WeakHandle& handle)
+{
+    return dynamic_cast<FakeEffect*>(handle.GetAs<Instance_Base>());
+}
+
+} // namespace
+
+TEST_F(Instance_MovieTest, ParticleEffectsAreChildrenOfTheirOwnKind)
+{
+    FakeEffects effects;
+    tree.effects = &effects;
+    Instance_Movie* holder = tree.Get(tree.root->CreateEmptyChild(String(u"holder"), nullptr));
+    EXPECT_FALSE(holder->SpawnParticleEffect(String(u"missing"), String(), 0, 0).IsValid());
+    FakeEffect* sparks = AsEffect(holder->SpawnParticleEffect(String(u"sparks"), String(), 5, 6));
+    FakeEffect* smoke = AsEffect(holder->SpawnParticleEffect(String(u"smoke"), String(u"puff"), 0, 0));
+    ASSERT_NE(sparks, nullptr);
+    EXPECT_EQ(sparks->GetName(), u"sparks1");
+    EXPECT_FLOAT_EQ(sparks->GetX(), 5);
+    EXPECT_EQ(smoke->GetName(), u"puff");
+
+    // Only effects below: the box covers the plane, and it is drawn wherever it is.
+    EXPECT_FALSE(holder->IsCullable());
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+    holder->GetBounds(left, top, right, bottom);
+    EXPECT_FLOAT_EQ(left, -1000000);
+    EXPECT_FLOAT_EQ(right, 1000000);
+
+    // A finished effect is removed by its movie's update.
+    sparks->stepsToFinish = 2;
+    const WeakHandle sparksHandle = sparks->GetHandle();
+    Step(2);
+    EXPECT_FALSE(sparksHandle.IsValid());
+    EXPECT_TRUE(holder->HasChild(String(u"puff")));
+
+    holder->SpawnParticleEffect(String(u"a"), String(), 0, 0);
+    holder->SpawnParticleEffect(String(u"b"), String(), 0, 0);
+    holder->CreateEmptyChild(String(u"plain"), nullptr);
+    tree.root->RemoveEffectsRecursive();
+    EXPECT_EQ(holder->GetChildren().size(), 1u);
+    EXPECT_TRUE(holder->IsCullable());
+}
+
+TEST_F(Instance_MovieTest, EffectNuggetsSpawnOnTheMoviesTheirOwnerMakes)
+{
+    FakeEffects effects;
+    tree.effects = &effects;
+    tree.LoadDefinitions(Movie("Glow", 1, 60) + Movie("Waiting", 1, 60) +
+                         Movie("Scene", 2, 60, Entry("glow", "Glow", 1, 0, 2, At(0, 0))));
+    tree.LoadMeta("<Definition name='Glow'><Nuggets><EffectNugget><EffectName>halo</EffectName>"
+                  "<AutoPlay>true</AutoPlay><EffectX>3</EffectX><SkipFrames>4</SkipFrames></EffectNugget>"
+                  "</Nuggets></Definition>"
+                  "<Definition name='Waiting'><Nuggets><EffectNugget><EffectName>halo</EffectName>"
+                  "<AutoPlay>True</AutoPlay><SkipFrames>4</SkipFrames></EffectNugget></Nuggets></Definition>");
+    Instance_Movie* glow = Create("Glow", u"glow");
+    FakeEffect* halo = AsEffect(glow->FindChildByPath(String(u"halo")));
+    ASSERT_NE(halo, nullptr);
+    EXPECT_FLOAT_EQ(halo->GetX(), 3);
+    EXPECT_EQ(halo->stepsRun, 4);
+
+    // "True" is not "true": the effect waits and the skipped frames do not run it.
+    FakeEffect* waiting = AsEffect(Create("Waiting", u"w")->FindChildByPath(String(u"halo")));
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_TRUE(waiting->waiting);
+    EXPECT_EQ(waiting->stepsRun, 0);
+
+    // On another movie's timeline the child's own definition's nuggets do not act.
+    Create("Scene", u"scene");
+    EXPECT_TRUE(tree.Child(u"scene.glow")->GetChildren().empty());
+}
+
+TEST_F(Instance_MovieTest, SoundEventsMousePositionAndBookmarks)
+{
+    tree.LoadDefinitions(Movie("Button", 1, 60));
+    tree.LoadMeta("<Definition name='Button'><Nuggets><SoundEffectNugget><EventName>bttn_click</EventName>"
+                  "<SoundName>click_01</SoundName></SoundEffectNugget></Nuggets></Definition>");
+    Instance_Movie* button = Create("Button", u"b");
+    tree.TakeLog();
+    EXPECT_TRUE(button->PlaySoundEvent(String(u"BTTN_CLICK")).IsValid());
+    EXPECT_FALSE(button->PlaySoundEvent(String(u"bttn_over")).IsValid());
+    EXPECT_FALSE(tree.root->PlaySoundEvent(String(u"bttn_click")).IsValid());
+    button->SetIsBookmarked(true);
+    EXPECT_EQ(tree.TakeLog(), Log({"sound click_01", "bookmark b"}));
+
+    button->SetPosition(100, 50);
+    button->SetScale(2, 2);
+    tree.mouseX = 120;
+    tree.mouseY = 60;
+    float x = 0;
+    float y = 0;
+    button->GetMouseLocalPosition(x, y);
+    EXPECT_FLOAT_EQ(x, 10);
+    EXPECT_FLOAT_EQ(y, 5);
+}

@@ -10,11 +10,13 @@
 
 #include "engine/core/Console.h"
 #include "engine/core/Format.h"
+#include "engine/core/XmlCache.h"
 #include "engine/core/XmlNode.h"
 #include "engine/scene/DefinitionLibrary.h"
 #include "engine/scene/IInstanceEventHandler.h"
 #include "engine/scene/IInstanceScripts.h"
 #include "engine/scene/IInstanceTreeHost.h"
+#include "engine/scene/IParticleEffects.h"
 #include "engine/scene/Instance_Movie.h"
 
 namespace KavellTest {
@@ -168,6 +170,19 @@ public:
     Console& GetConsole() override { return console; }
     DefinitionLibrary* GetDefinitionLibrary() override { return &library; }
     IInstanceScripts* GetScripts() override { return withScripts ? &scripts : nullptr; }
+    IParticleEffects* GetParticleEffects() override { return effects; }
+    void SetIsBookmarked(const WeakHandle& instance, bool bookmarked) override
+    {
+        log.push_back(std::string(bookmarked ? "bookmark " : "unbookmark ") +
+                      instance.GetAs<Instance_Base>()->GetName().ToUtf8());
+    }
+    WeakHandle PlaySound(const String& name) override
+    {
+        log.push_back("sound " + name.ToUtf8());
+        return root->GetHandle();
+    }
+    int32_t GetMouseX() const override { return mouseX; }
+    int32_t GetMouseY() const override { return mouseY; }
     void GetScreenSize(uint32_t& width, uint32_t& height) const override
     {
         width = screenWidth;
@@ -180,6 +195,15 @@ public:
         XmlNode file;
         ASSERT_TRUE(file.Parse("<library>" + definitions + "</library>", false)) << definitions;
         ASSERT_TRUE(LoadLibraryFile(library, file));
+    }
+
+    // The Definition elements of a "libraries_meta.xml".
+    void LoadMeta(const std::string& definitions)
+    {
+        XmlNode meta;
+        ASSERT_TRUE(meta.Parse("<meta>" + definitions + "</meta>", false)) << definitions;
+        XmlCache cache;
+        ASSERT_TRUE(LoadDefinitionLibraries(library, cache, nullptr, &meta, false));
     }
 
     template <typename T = Instance_Movie>
@@ -204,6 +228,9 @@ public:
     DefinitionLibrary library;
     RecordingScripts scripts;
     bool withScripts = true;
+    IParticleEffects* effects = nullptr;
+    int32_t mouseX = 0;
+    int32_t mouseY = 0;
     uint32_t screenWidth = 800;
     uint32_t screenHeight = 600;
     std::unique_ptr<Instance_Movie> root;
