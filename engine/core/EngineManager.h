@@ -42,6 +42,10 @@ public:
     // Asks the window to close; the game then decides (OnCloseRequest).
     void RequestQuit();
     void ReportSettings(StringList& names, StringList& values);
+    // Makes a resource package available: its archive "<name>.dat" and its loose folder become
+    // file sources named after it, and its definition libraries are loaded into the user
+    // interface's library. With sourcesOnly only the sources are added.
+    bool LoadPackage(const String& name, const String& folder, bool checkReferences, bool sourcesOnly);
 
     void OnActivate();
     void OnDeactivate();

@@ -1,5 +1,7 @@
 #include "engine/core/FileManager.h"
 
+#include <algorithm>
+
 namespace KavellEngine {
 
 FileManager::FileManager() : m_Cache(std::make_shared<Cache>()) {}
@@ -67,6 +69,12 @@ bool FileManager::Exists(const String& path) const
         }
     }
     return false;
+}
+
+bool FileManager::HasSource(const String& sourceName) const
+{
+    return std::any_of(m_AllSources.begin(), m_AllSources.end(),
+                       [&sourceName](const IFSSource* source) { return source->GetName() == sourceName; });
 }
 
 bool FileManager::RestrictTo(const String& sourceName)

@@ -49,6 +49,7 @@ public:
     // Asks the sources only; the cache is not consulted.
     bool Exists(const String& path) const;
 
+    bool HasSource(const String& sourceName) const;
     // Limits the search to the sources of that name (exact); false, and no limit, when none has
     // it. A file that is cached is still found whatever the limit.
     bool RestrictTo(const String& sourceName);

@@ -75,4 +75,21 @@ void NextPowerOfTwo(uint32_t& value)
     value = highest >= 31 ? 0x80000000u : (1u << (highest + 1));
 }
 
+bool IsContainedRelativePath(std::u16string_view path)
+{
+    if (path.empty() || path.front() == u'/' || path.front() == u'\\' || path.find(u':') != std::u16string_view::npos) {
+        return false;
+    }
+    while (true) {
+        const size_t separator = path.find_first_of(u"/\\");
+        if (path.substr(0, separator) == u"..") {
+            return false;
+        }
+        if (separator == std::u16string_view::npos) {
+            return true;
+        }
+        path.remove_prefix(separator + 1);
+    }
+}
+
 } // namespace KavellEngine

@@ -12,6 +12,10 @@ namespace KavellEngine {
 // name when it is not -1.
 bool WildcardMatch(std::u16string_view name, std::u16string_view pattern, bool caseSensitive, int length = -1);
 
+// A path from data or saved files that stays below the folder it is taken in: not empty, no
+// drive, no leading separator and no ".." part ("\" and "/" both separate).
+bool IsContainedRelativePath(std::u16string_view path);
+
 // "ui" becomes "ui.dat"; a name that holds a '.' is kept.
 String AddDatExtension(const String& name);
 

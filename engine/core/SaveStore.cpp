@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include "engine/core/Format.h"
+#include "engine/core/PathUtil.h"
 #include "engine/core/StringUtil.h"
 #include "engine/core/TextConvert.h"
 #include "engine/core/UserFolders.h"
@@ -59,21 +60,7 @@ SaveStore::~SaveStore() = default;
 
 bool SaveStore::IsAcceptedName(const String& name)
 {
-    if (name.IsEmpty() || name.Find(u':') != String::npos || name[0] == u'.' || name[0] == u'/' ||
-        name[0] == u'\\') {
-        return false;
-    }
-    std::u16string_view rest = name.View();
-    while (true) {
-        const size_t separator = rest.find_first_of(u"/\\");
-        if (rest.substr(0, separator) == u"..") {
-            return false;
-        }
-        if (separator == std::u16string_view::npos) {
-            return true;
-        }
-        rest.remove_prefix(separator + 1);
-    }
+    return !name.IsEmpty() && name[0] != u'.' && IsContainedRelativePath(name.View());
 }
 
 bool SaveStore::GetSavedGamesFolder(bool create)

@@ -1,5 +1,6 @@
 #include "engine/scene/DefinitionLibrary.h"
 
+#include "engine/core/PathUtil.h"
 #include "engine/core/StringUtil.h"
 #include "engine/core/XmlCache.h"
 #include "engine/core/XmlNode.h"
@@ -9,26 +10,6 @@
 namespace KavellEngine {
 
 namespace {
-
-// A library file must stay inside the package: no drive, no leading separator, no ".." part.
-bool IsPackageRelativePath(const String& path)
-{
-    if (path.IsEmpty() || path[0] == u'/' || path[0] == u'\\' || path.Find(u':') != String::npos) {
-        return false;
-    }
-    size_t start = 0;
-    while (start <= path.Length()) {
-        size_t end = start;
-        while (end < path.Length() && path[end] != u'/' && path[end] != u'\\') {
-            ++end;
-        }
-        if (path.View().substr(start, end - start) == u"..") {
-            return false;
-        }
-        start = end + 1;
-    }
-    return true;
-}
 
 bool IsNamed(const XmlNode& element, const char16_t* name)
 {
@@ -78,7 +59,7 @@ bool LoadDefinitionLibraries(DefinitionLibrary& library, XmlCache& cache, const 
                 continue;
             }
             String file;
-            if (!child->GetAttribute(file, String(u"file")) || !IsPackageRelativePath(file)) {
+            if (!child->GetAttribute(file, String(u"file")) || !IsContainedRelativePath(file.View())) {
                 return false;
             }
             cache.Unload(file);
