@@ -18,14 +18,20 @@ Vec operator*(Vec a, float s) { return {a.x * s, a.y * s}; }
 float Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
 float Length(Vec a) { return std::sqrt(Dot(a, a)); }
 
-// Turns p about the centre by the angle (radians, clockwise on screen, where y points down).
-Vec Turn(Vec p, Vec centre, float angle)
-{
-    const float c = std::cos(angle);
-    const float s = std::sin(angle);
-    const Vec d = p - centre;
-    return {centre.x + d.x * c - d.y * s, centre.y + d.x * s + d.y * c};
-}
+// A turn about a centre by an angle in radians, clockwise on screen (where y points down).
+struct Turn {
+    Turn(Vec about, float angle) : centre(about), c(std::cos(angle)), s(std::sin(angle)) {}
+
+    Vec operator()(Vec p) const
+    {
+        const Vec d = p - centre;
+        return {centre.x + d.x * c - d.y * s, centre.y + d.x * s + d.y * c};
+    }
+
+    Vec centre;
+    float c;
+    float s;
+};
 
 struct Box {
     float left = 0.0f;
@@ -121,37 +127,70 @@ std::vector<Vec> StarVertices(const Layer& layer)
     return vertices;
 }
 
-float LineDistance(Vec p, const Layer& layer)
-{
-    const Vec a = {layer.Number("x0"), layer.Number("y0")};
-    const Vec b = {layer.Number("x1"), layer.Number("y1")};
-    const Vec pa = p - a;
-    const Vec ba = b - a;
-    const float length = Dot(ba, ba);
-    const float h = length > 0.0f ? std::clamp(Dot(pa, ba) / length, 0.0f, 1.0f) : 0.0f;
-    return Length(pa - ba * h) - layer.Number("width") * 0.5f;
-}
-
-// Signed distance from the edge, negative inside, for a point in the shape's own frame.
-float ShapeDistance(const Layer& layer, Vec p, const Box& box, const std::vector<Vec>& star)
-{
-    switch (layer.shape) {
-    case Layer::kRect:
-        return RoundedBoxDistance(p, box, layer.numbers.count("radius") ? layer.Number("radius") : 0.0f);
-    case Layer::kCircle:
-        return Length(p - box.Centre()) - layer.Number("r");
-    case Layer::kEllipse:
-        return EllipseDistance(p, box.Centre(), layer.Number("rx"), layer.Number("ry"));
-    case Layer::kStar:
-        return PolygonDistance(p, star);
-    case Layer::kLine:
-        return LineDistance(p, layer);
-    case Layer::kFill:
-    case Layer::kText:
-        break;
+// A layer's shape with its numbers looked up once, since it is asked about every pixel.
+struct Geometry {
+    Geometry(const Layer& layer, const Box& shapeBox) : shape(layer.shape), box(shapeBox)
+    {
+        switch (shape) {
+        case Layer::kRect:
+            radius = layer.numbers.count("radius") ? layer.Number("radius") : 0.0f;
+            break;
+        case Layer::kCircle:
+            radius = layer.Number("r");
+            break;
+        case Layer::kEllipse:
+            rx = layer.Number("rx");
+            ry = layer.Number("ry");
+            break;
+        case Layer::kStar:
+            vertices = StarVertices(layer);
+            break;
+        case Layer::kLine:
+            from = {layer.Number("x0"), layer.Number("y0")};
+            to = {layer.Number("x1"), layer.Number("y1")};
+            radius = layer.Number("width") * 0.5f;
+            break;
+        case Layer::kFill:
+        case Layer::kText:
+            break;
+        }
     }
-    return -1e9f;
-}
+
+    // Signed distance from the edge, negative inside, for a point in the shape's own frame.
+    float Distance(Vec p) const
+    {
+        switch (shape) {
+        case Layer::kRect:
+            return RoundedBoxDistance(p, box, radius);
+        case Layer::kCircle:
+            return Length(p - box.Centre()) - radius;
+        case Layer::kEllipse:
+            return EllipseDistance(p, box.Centre(), rx, ry);
+        case Layer::kStar:
+            return PolygonDistance(p, vertices);
+        case Layer::kLine: {
+            const Vec pa = p - from;
+            const Vec ba = to - from;
+            const float length = Dot(ba, ba);
+            const float h = length > 0.0f ? std::clamp(Dot(pa, ba) / length, 0.0f, 1.0f) : 0.0f;
+            return Length(pa - ba * h) - radius;
+        }
+        case Layer::kFill:
+        case Layer::kText:
+            break;
+        }
+        return -1e9f;
+    }
+
+    Layer::Shape shape;
+    Box box;
+    float radius = 0.0f;
+    float rx = 0.0f;
+    float ry = 0.0f;
+    Vec from;
+    Vec to;
+    std::vector<Vec> vertices;
+};
 
 Colour Mix(const Colour& from, const Colour& to, float t)
 {
@@ -221,7 +260,7 @@ void Canvas::Blend(int x, int y, const Premultiplied& colour, float coverage)
 void Canvas::DrawShape(const Layer& layer)
 {
     const Box box = ShapeBox(layer, m_Width, m_Height);
-    const std::vector<Vec> star = layer.shape == Layer::kStar ? StarVertices(layer) : std::vector<Vec>();
+    const Geometry geometry(layer, box);
     const float shapeAngle = layer.angle * std::numbers::pi_v<float> / 180.0f;
     const Vec about = {layer.aboutX, layer.aboutY};
     // Far enough out that the soft edge and the stroke are inside.
@@ -235,17 +274,20 @@ void Canvas::DrawShape(const Layer& layer)
         int right = m_Width;
         int bottom = m_Height;
         if (layer.shape != Layer::kFill) {
-            const Vec centre = Turn(box.Centre(), about, copyAngle);
+            const Vec centre = Turn(about, copyAngle)(box.Centre());
             left = std::max(0, static_cast<int>(std::floor(centre.x - reach)));
             top = std::max(0, static_cast<int>(std::floor(centre.y - reach)));
             right = std::min(m_Width, static_cast<int>(std::ceil(centre.x + reach)) + 1);
             bottom = std::min(m_Height, static_cast<int>(std::ceil(centre.y + reach)) + 1);
         }
+        // From the image back into the shape's own frame.
+        const Turn uncopy(about, -copyAngle);
+        const Turn unturn(box.Centre(), -shapeAngle);
         for (int y = top; y < bottom; ++y) {
             for (int x = left; x < right; ++x) {
                 const Vec pixel = {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-                const Vec local = Turn(Turn(pixel, about, -copyAngle), box.Centre(), -shapeAngle);
-                const float distance = ShapeDistance(layer, local, box, star);
+                const Vec local = unturn(uncopy(pixel));
+                const float distance = geometry.Distance(local);
                 if (layer.paint.kind != Paint::kNone) {
                     const Colour c = PaintAt(layer.paint, local, box);
                     Blend(x, y, {c.r * c.a, c.g * c.a, c.b * c.a, c.a}, Coverage(distance, layer.feather));
