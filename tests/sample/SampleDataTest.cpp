@@ -23,7 +23,9 @@
 #include "engine/scene/DefinitionLibrary.h"
 #include "engine/scene/Definition_Image.h"
 #include "engine/scene/Definition_Movie.h"
+#include "engine/scene/Instance_Movie.h"
 #include "engine/scene/Nuggets.h"
+#include "tests/engine/scene/SceneTestTree.h"
 #include "tests/support/TempFolder.h"
 
 extern char** environ;
@@ -297,6 +299,51 @@ TEST_F(SampleDataTest, TheMetaFileAttachesItsNuggets)
     const auto* material = FindNugget<RMaterialNugget>(glow->nuggets);
     ASSERT_NE(material, nullptr);
     EXPECT_EQ(material->GetMaterial(), 2u | RMaterialNugget::kNotInherited); // additive
+}
+
+TEST(SamplePlayback, TheScenePlaysItsNestedMoviesAndStops)
+{
+    FileManager files;
+    XmlCache cache;
+    ASSERT_TRUE(files.AddSource(std::make_unique<FSLooseFiles>(
+        Utf8ToWide(std::string(KAVELL_SAMPLE_DATA) + "/input/"), String(u"System"))));
+    KavellTest::SceneTestTree tree;
+    tree.withScripts = false;
+    ASSERT_TRUE(LoadDefinitionLibraries(tree.library, cache, cache.Get(String(u"libraries.xml")),
+                                        cache.Get(String(u"libraries_meta.xml")), true));
+    Instance_Movie* scene = tree.Get(tree.root->CreateChild(String(u"sample_scene"), String(u"scene"), nullptr));
+    ASSERT_NE(scene, nullptr);
+    // Every movie starts itself with the "play" action of its first frame.
+    EXPECT_TRUE(scene->GetPlaying());
+
+    // Three seconds of fixed steps: the 31-frame scene has stopped on its last frame.
+    for (int step = 0; step < 180; ++step) {
+        tree.root->Update();
+    }
+    EXPECT_FALSE(scene->GetPlaying());
+    EXPECT_EQ(scene->GetFrame(), 30u);
+    for (const char16_t* path : {u"scene.star", u"scene.small_star", u"scene.ball", u"scene.flower", u"scene.orbit",
+                                 u"scene.orbit.orbiter", u"scene.play"}) {
+        EXPECT_NE(tree.Child(path), nullptr) << WideToUtf8(path);
+    }
+    const Instance_Movie* orbiter = tree.Child(u"scene.orbit.orbiter");
+    ASSERT_NE(orbiter, nullptr);
+    EXPECT_TRUE(orbiter->GetPlaying());
+    const uint32_t orbiterFrame = orbiter->GetFrame();
+    tree.root->Update();
+    tree.root->Update();
+    EXPECT_EQ(orbiter->GetFrame(), (orbiterFrame + 1) % 60);
+
+    // The button grew in once and keeps pulsing inside its loop.
+    const Instance_Movie* button = tree.Child(u"scene.play");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->GetPlaying());
+    for (int step = 0; step < 120; ++step) {
+        tree.root->Update();
+        ASSERT_GE(button->GetFrame(), 15u);
+    }
+    scene->RemoveFromParent(false);
+    tree.root->Update();
 }
 
 TEST(SampleGenerator, DrawsTheSameBytesOnEveryRun)
