@@ -764,6 +764,15 @@ void Instance_Movie::SetEventHandler(IInstanceEventHandler* handler)
     }
 }
 
+IInstanceEventHandler* Instance_Movie::ReleaseOwnedEventHandler()
+{
+    if (!m_OwnsHandler || !m_Handler) {
+        return nullptr;
+    }
+    m_OwnsHandler = false;
+    return m_Handler;
+}
+
 void Instance_Movie::AdoptOwnedHandler(IInstanceEventHandler* handler)
 {
     if (m_OwnsHandler && m_Handler != handler) {

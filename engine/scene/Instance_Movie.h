@@ -119,6 +119,9 @@ class Instance_Movie : public Instance_Base, public IInstanceContainer {
     // call belongs to the movie.
     void SetEventHandler(IInstanceEventHandler* handler);
     IInstanceEventHandler* GetEventHandler() const { return m_Handler; }
+    // Hands over a handler the movie owns, so that a wrapper replacing it can keep it alive; null
+    // when the movie owns none. The movie keeps calling it until its handler is replaced.
+    IInstanceEventHandler* ReleaseOwnedEventHandler();
     // False, queuing nothing, without a handler; a ready event is then remembered.
     bool QueueEvent(int32_t type, const String* label = nullptr);
     void DispatchEvents();
