@@ -7,6 +7,7 @@
 #include "engine/core/EngineManager.h"
 #include "engine/core/FatalErrors.h"
 #include "engine/core/FrameTimer.h"
+#include "engine/render/QuadBatch.h"
 #include "engine/render/RenderEventSubscriber.h"
 #include "engine/render/ResourceManager.h"
 #include "platform/system/System.h"
@@ -108,6 +109,11 @@ RenderManager::RenderManager(std::unique_ptr<IRenderHost> host)
     if (ResourceManager* resources = ResourceManager::Get()) {
         resources->SetRenderHost(this);
     }
+}
+
+QuadBatch* RenderManager::GetTypedQuadBatch() const
+{
+    return dynamic_cast<QuadBatch*>(m_QuadBatch.get());
 }
 
 RenderManager::~RenderManager()

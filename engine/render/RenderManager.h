@@ -16,6 +16,7 @@
 
 namespace KavellEngine {
 
+class QuadBatch;
 class RenderEventSubscriber;
 
 // The process ends with this code after telling the player that video memory ran out.
@@ -72,6 +73,9 @@ public:
     Platform::Gfx::Device* GetDevice() const override { return m_Device.Get(); }
     IRenderManagerContext* GetContext() const { return m_Context.get(); }
     IQuadBatch* GetQuadBatch() const { return m_QuadBatch.get(); }
+    // The batch as the engine's quad batch, for those who add quads to it; null without a
+    // device or when another batch stands in for it.
+    QuadBatch* GetTypedQuadBatch() const;
     IRenderCanvasManager* GetCanvasManager() const { return m_CanvasManager.get(); }
     uint32_t GetFrameCounter() const override { return m_FrameCounter; }
     const Platform::Gfx::PresentParameters& GetPresentParameters() const { return m_PresentParams; }

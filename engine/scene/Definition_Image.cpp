@@ -1,16 +1,54 @@
 #include "engine/scene/Definition_Image.h"
 
+#include <memory>
+
 #include "engine/core/StringUtil.h"
 #include "engine/core/XmlNode.h"
-#include "engine/scene/DefinitionLibrary.h"
+#include "engine/render/QuadBatch.h"
+#include "engine/render/ResourceManager.h"
+#include "engine/render/ResourceTexture.h"
+#include "engine/scene/Instance_Image.h"
 
 namespace KavellEngine {
 
 Definition_Image::Definition_Image() : Definition_Base(kImage) {}
 
-Instance_Base* Definition_Image::CreateInstance(const String&, RInstanceClass*)
+Instance_Base* Definition_Image::CreateInstance(const String& instanceName, RInstanceClass*)
 {
-    return nullptr;
+    auto image = std::make_unique<Instance_Image>();
+    image->Init(instanceName);
+    image->SetSourceName(GetName());
+    image->SetSourceIndex(int32_t(GetIndex()));
+
+    ResourceManager* resources = ResourceManager::Get();
+    const uint32_t textureId = resources ? resources->CreateTextureResource(m_Src, true) : 0;
+    image->SetTextureId(textureId);
+    if (const auto* texture = dynamic_cast<ResourceTexture*>(textureId ? resources->GetResource(textureId, false) : nullptr)) {
+        uint32_t textureWidth = 0;
+        uint32_t textureHeight = 0;
+        texture->GetTextureSize(textureWidth, textureHeight);
+        // A texture that failed to load has no size: its image keeps an empty texture rectangle.
+        const float toU = textureWidth ? 1.0f / float(textureWidth) : 0.0f;
+        const float toV = textureHeight ? 1.0f / float(textureHeight) : 0.0f;
+        if (HasSubRect()) {
+            const ImageBounds& b = m_Bounds;
+            image->SetImageSize(b.logicalWidth, b.logicalHeight);
+            image->SetQuadMatrix(QuadBatch::MakeRectMatrix(float(b.regionWidth), float(b.regionHeight),
+                                                           float(b.offsetX), float(b.offsetY)));
+            image->SetUvRect({float(b.textureX) * toU, float(b.textureY) * toV,
+                              float(uint64_t(b.textureX) + b.regionWidth) * toU,
+                              float(uint64_t(b.textureY) + b.regionHeight) * toV});
+        } else {
+            uint32_t width = 0;
+            uint32_t height = 0;
+            texture->GetImageSize(width, height);
+            image->SetImageSize(width, height);
+            image->SetQuadMatrix(QuadBatch::MakeRectMatrix(float(width), float(height), 0.0f, 0.0f));
+            image->SetUvRect({0.0f, 0.0f, float(width) * toU, float(height) * toV});
+        }
+    }
+    ApplyNuggetsOnCreated(GetNuggets(), image.get());
+    return image.release();
 }
 
 bool Definition_Image::Load(const XmlNode& element)

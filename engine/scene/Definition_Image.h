@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "engine/scene/Definition_Base.h"
 
@@ -20,12 +22,19 @@ struct ImageBounds {
     uint32_t regionHeight = 0;
 };
 
+// One alpha byte per pixel of an image of the definition, rows of `width` bytes.
+struct ImageAlphaMask {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::vector<uint8_t> alpha;
+};
+
 // An image file, or the region of one that an image occupies.
 class Definition_Image : public Definition_Base {
 public:
     Definition_Image();
 
-    // Made by the library's instance factory; null without one.
+    // A new Instance_Image showing the image, with the definition's nuggets applied.
     Instance_Base* CreateInstance(const String& instanceName, RInstanceClass* instanceClass) override;
     // "src" is required. "bi", when present, holds eight unsigned numbers separated by spaces,
     // in the order logical width, logical height, region width, region height, texture x,
@@ -38,9 +47,14 @@ public:
     // A logical width of 0 means the image is its whole file.
     bool HasSubRect() const { return m_Bounds.logicalWidth != 0; }
 
+    // Shared by every image of the definition; null until a pixel hit test first needs it.
+    const ImageAlphaMask* GetAlphaMask() const { return m_AlphaMask.get(); }
+    void SetAlphaMask(std::unique_ptr<ImageAlphaMask> mask) { m_AlphaMask = std::move(mask); }
+
 private:
     String m_Src;
     ImageBounds m_Bounds;
+    std::unique_ptr<ImageAlphaMask> m_AlphaMask;
 };
 
 } // namespace KavellEngine

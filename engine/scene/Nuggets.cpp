@@ -8,6 +8,7 @@
 #include "engine/core/XmlNode.h"
 #include "engine/scene/IInstanceTreeHost.h"
 #include "engine/scene/IParticleEffects.h"
+#include "engine/scene/Instance_Image.h"
 #include "engine/scene/Instance_Movie.h"
 
 namespace KavellEngine {
@@ -135,6 +136,13 @@ bool RMaterialNugget::Load(const XmlNode& element)
     return true;
 }
 
+void RMaterialNugget::OnInstanceCreated(Instance_Base* instance)
+{
+    if (instance) {
+        instance->SetMaterial(m_Material);
+    }
+}
+
 bool RMovieClassNugget::Load(const XmlNode& element)
 {
     m_Class = nullptr;
@@ -157,6 +165,14 @@ bool RHitTestTypeNugget::Load(const XmlNode& element)
     }
     m_Threshold = ParseInt(Key(element, u"Threshold").View());
     return true;
+}
+
+void RHitTestTypeNugget::OnInstanceCreated(Instance_Base* instance)
+{
+    if (Instance_Image* image = ReflectedCast<Instance_Image>(instance)) {
+        image->SetHitTestType(m_HitTestType);
+        image->SetAlphaThreshold(static_cast<uint32_t>(m_Threshold));
+    }
 }
 
 bool RVideoNugget::Load(const XmlNode& element)

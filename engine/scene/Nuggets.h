@@ -46,6 +46,8 @@ class RMaterialNugget : public RNuggetBase {
     static constexpr uint32_t kNotInherited = 0x80000;
 
     bool Load(const XmlNode& element) override;
+    // Gives the instance the material word.
+    void OnInstanceCreated(Instance_Base* instance) override;
     uint32_t GetMaterial() const { return m_Material; }
 
 private:
@@ -74,6 +76,8 @@ class RHitTestTypeNugget : public RNuggetBase {
     static constexpr uint32_t kHitNone = 2;
 
     bool Load(const XmlNode& element) override;
+    // Sets the rule and threshold of an image; other instances are left alone.
+    void OnInstanceCreated(Instance_Base* instance) override;
     uint32_t GetHitTestType() const { return m_HitTestType; }
     int32_t GetThreshold() const { return m_Threshold; }
 

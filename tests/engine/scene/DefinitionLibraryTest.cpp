@@ -10,6 +10,7 @@
 #include "engine/scene/DefinitionLibrary.h"
 #include "engine/scene/Definition_Image.h"
 #include "engine/scene/Definition_Movie.h"
+#include "engine/scene/Instance_Image.h"
 #include "tests/engine/core/ReflectionTestClasses.h"
 #include "tests/support/TempFolder.h"
 
@@ -283,3 +284,18 @@ TEST_F(DefinitionLibraryTest, MetaNuggetsReachTheLatestDefinitionAndTimelineEntr
     EXPECT_TRUE(button->GetEntries()[0].nuggets.empty());
 }
 
+TEST_F(DefinitionLibraryTest, ImageDefinitionsMakeImagesWithTheirNuggets)
+{
+    ASSERT_TRUE(LoadPackage("first"));
+    Definition_Base* logo = FindDefinition(String(u"Logo"), -1, library);
+    const std::unique_ptr<Instance_Base> image(
+        logo->CreateInstance(String(u"image"), ReflectionProbe::ProbeMovie::StaticClass()));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetClass(), Instance_Image::StaticClass());
+    EXPECT_EQ(image->GetName(), u"image");
+    EXPECT_EQ(image->GetSourceName(), u"Logo");
+    EXPECT_EQ(image->GetSourceIndex(), int32_t(logo->GetIndex()));
+    // The definition's hit-test nugget from the meta file reached the image.
+    EXPECT_EQ(static_cast<Instance_Image&>(*image).GetHitTestType(), Instance_Image::kHitAlpha);
+    EXPECT_EQ(static_cast<Instance_Image&>(*image).GetAlphaThreshold(), 0x20u);
+}
