@@ -1,10 +1,13 @@
 #include "game/shell/KavellGameInstance.h"
 
+#include "engine/core/EngineManager.h"
+
 namespace Petalwick {
 
 bool KavellGameInstance::Initialize()
 {
-    return true;
+    KavellEngine::EngineManager* engine = KavellEngine::EngineManager::Get();
+    return engine && engine->LoadPackage(KavellEngine::String(u"data"), KavellEngine::String(u"input"), true, false);
 }
 
 bool KavellGameInstance::OnCloseRequest()

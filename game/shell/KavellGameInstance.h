@@ -4,8 +4,8 @@
 
 namespace Petalwick {
 
-// The game as the engine sees it. Until the game's own screens exist the engine runs with an
-// empty scene and the close box always ends the program.
+// The game as the engine sees it. It loads the game's data package; until the game's own screens
+// exist the engine runs with an empty scene and the close box always ends the program.
 class KavellGameInstance : public KavellEngine::IKavellGame {
 public:
     bool Initialize() override;
