@@ -4,6 +4,7 @@
 #include "engine/render/QuadBatch.h"
 #include "engine/render/RenderManager.h"
 #include "engine/render/ResourceManager.h"
+#include "engine/scene/ScreenMgr.h"
 #include "engine/scene/UserInterface.h"
 
 namespace KavellEngine {
@@ -14,11 +15,6 @@ class NoScripts : public IScriptService {
 public:
     bool Initialize() override { return true; }
     void RegisterConsoleFunctions(Console&) override {}
-};
-
-class NoScreens : public IScreenService {
-public:
-    void Update() override {}
 };
 
 class NoEffects : public IEffectLibraryService {};
@@ -37,7 +33,7 @@ std::unique_ptr<IUserInterfaceService> EngineServiceFactory::CreateUserInterface
 
 std::unique_ptr<IScreenService> EngineServiceFactory::CreateScreens(EngineManager&)
 {
-    return std::make_unique<NoScreens>();
+    return std::make_unique<_ScreenMgr>();
 }
 
 std::unique_ptr<IResourceService> EngineServiceFactory::CreateResources(EngineManager&)

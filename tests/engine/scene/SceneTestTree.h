@@ -18,6 +18,7 @@
 #include "engine/scene/IInstanceTreeHost.h"
 #include "engine/scene/IParticleEffects.h"
 #include "engine/scene/Instance_Movie.h"
+#include "engine/scene/UserInterface.h"
 
 namespace KavellTest {
 
@@ -122,6 +123,20 @@ private:
         m_Log.push_back("h." + (instance ? instance->GetName().ToUtf8() : std::string("?")) + ":" + what);
     }
 
+    CallLog& m_Log;
+};
+
+// A user interface whose sounds are written to a log as "sound <name>".
+class SoundLoggingInterface : public UserInterface {
+public:
+    explicit SoundLoggingInterface(CallLog& log) : UserInterface(nullptr, nullptr), m_Log(log) {}
+    WeakHandle PlaySound(const String& name) override
+    {
+        m_Log.push_back("sound " + name.ToUtf8());
+        return WeakHandle();
+    }
+
+private:
     CallLog& m_Log;
 };
 
