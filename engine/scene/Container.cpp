@@ -5,6 +5,7 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/CheckBox.h"
 #include "engine/scene/RadioButton.h"
+#include "engine/scene/Slider.h"
 
 namespace KavellEngine {
 
@@ -35,6 +36,10 @@ void Container::AddComponent(Component* component)
     } else if (auto* checkBox = dynamic_cast<CheckBox*>(component)) {
         if (!checkBox->GetCheckBoxListener()) {
             checkBox->SetCheckBoxListener(this);
+        }
+    } else if (auto* slider = dynamic_cast<ISlider*>(component)) {
+        if (!slider->GetSliderListener()) {
+            slider->SetSliderListener(this);
         }
     } else if (auto* radioButton = dynamic_cast<RadioButton*>(component)) {
         if (!radioButton->GetRadioButtonListener()) {
