@@ -26,15 +26,17 @@ public:
 
 class CountingSource final : public IImageSource {
 public:
+    bool Open(bool) override { return true; }
+    void Close() override {}
+    bool IsOpen() const override { return true; }
     bool Update() override
     {
         ++updates;
         return false;
     }
-    void SetPaused(bool on) override { paused = on; }
-    bool IsPaused() const override { return paused; }
+    int Width() const override { return 0; }
+    int Height() const override { return 0; }
     int updates = 0;
-    bool paused = false;
 };
 
 TEST_F(Instance_ImageTest, RecordInitBoundsAndCopy)
@@ -312,9 +314,9 @@ TEST_F(Instance_ImageTest, VideoSourceIsUpdatedOnEachVisibleDrawAndPausedWithIts
     // A movie paused with its subtree pauses the video through its images.
     Instance_Base& asNode = image;
     asNode.SetVideoPaused(true);
-    EXPECT_TRUE(source->paused);
+    EXPECT_TRUE(source->IsPaused());
     asNode.SetVideoPaused(false);
-    EXPECT_FALSE(source->paused);
+    EXPECT_FALSE(source->IsPaused());
 }
 
 // A 20 x 12 file whose region 8 x 6 at (4, 2) sits at (10, 5) of a 100 x 100 frame.
