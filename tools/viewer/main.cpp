@@ -46,9 +46,7 @@ int main(int argc, char** argv)
         KavellViewer::ViewerGame game(engine, movie, package, packageFolder);
         if (engine.Initialize(params, &game)) {
             engine.Run();
-            // A tool leaves the player's preferences alone: no System.prefs is written.
-            game.Shutdown();
-            engine.Shutdown();
+            engine.SavePrefsAndShutdown();
             exitCode = 0;
         } else if (!game.WasStarted()) {
             std::fprintf(stderr, "kavell_viewer: the engine did not start (is there a display? is a viewer of this "
