@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/core/PathUtil.h"
-
 #include "engine/scene/DefinitionLibrary.h"
 #include "engine/scene/Definition_Movie.h"
 #include "engine/scene/Instance_Movie.h"
