@@ -6,6 +6,7 @@
 #include "engine/core/StringUtil.h"
 #include "engine/core/TextConvert.h"
 #include "engine/core/XmlNode.h"
+#include "engine/render/TheoraVideo.h"
 #include "engine/scene/IInstanceTreeHost.h"
 #include "engine/scene/IParticleEffects.h"
 #include "engine/scene/Instance_Image.h"
@@ -237,6 +238,18 @@ void REffectNugget::OnInstanceInitialised(Instance_Base* instance)
     }
     for (int32_t frame = 0; frame < m_SkipFrames && handle.IsValid(); ++frame) {
         effects->UpdateEffectInstance(*effect, 1.0f / 60.0f);
+    }
+}
+
+void RVideoNugget::OnInstanceCreated(Instance_Base* instance)
+{
+    auto* image = ReflectedCast<Instance_Image>(instance);
+    if (!image) {
+        return;
+    }
+    AttachVideoToInstance(*image, m_FileName, m_FileNameAlpha);
+    if (m_AutoPlay && image->GetVideoSource()) {
+        image->GetVideoSource()->Open(m_Loop);
     }
 }
 

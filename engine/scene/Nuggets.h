@@ -91,6 +91,8 @@ class RVideoNugget : public RNuggetBase {
     KAVELL_DECLARE_CLASS(RVideoNugget)
 
     bool Load(const XmlNode& element) override;
+    // Gives an image a new video of the files, started when it plays by itself.
+    void OnInstanceCreated(Instance_Base* instance) override;
     const String& GetFileName() const { return m_FileName; }
     const String& GetFileNameAlpha() const { return m_FileNameAlpha; }
     bool GetAutoPlay() const { return m_AutoPlay; }

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/XmlCache.h"
+#include "engine/render/TheoraVideo.h"
+#include "tests/engine/scene/ImageSceneFixture.h"
+#include "tests/support/TheoraEncoder.h"
+
+using namespace ImageSceneTesting;
+using KavellTest::EncodeTheora;
+using KavellTest::FlatFrame;
+
+namespace {
+
+// Grey frames of luma 16 + 100 convert to level 100 in each colour.
+constexpr FlatFrame kGrey100{116, 128, 128};
+constexpr FlatFrame kGrey50{66, 128, 128};
+constexpr FlatFrame kGrey200{216, 128, 128};
+
+bool Near(uint32_t pixel, uint32_t expected)
+{
+    for (int shift : {0, 8, 16, 24}) {
+        if (std::abs(int(pixel >> shift & 0xFF) - int(expected >> shift & 0xFF)) > 2) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Videos under the loose "input" folder, played against a tick count in milliseconds.
+class TheoraVideoTest : public ImageSceneTest {
+protected:
+    void SetUp() override
+    {
+        ImageSceneTest::SetUp();
+        system->frequency = 1000;
+        system->counter = 1000;
+        temp.Write("input/grey.ogv", EncodeTheora(32, 32, 25, {kGrey100, kGrey50, kGrey200}));
+        temp.Write("input/alpha.ogv", EncodeTheora(32, 32, 25, {kGrey200, kGrey200, kGrey200}));
+        temp.Write("input/small.ogv", EncodeTheora(16, 16, 25, {kGrey200}));
+        temp.Write("input/junk.ogv", std::string(20000, 'x'));
+    }
+
+    void At(uint32_t milliseconds) { system->counter = milliseconds; }
+};
+
+} // namespace
+
+TEST_F(TheoraVideoTest, FramesDecodeAndArePacedByTheTickCount)
+{
+    aTheoraVideo video(String(u"grey.ogv"), nullptr, false);
+    ASSERT_TRUE(video.Open(false));
+    EXPECT_EQ(video.Width(), 32);
+    ASSERT_TRUE(video.Update());
+    EXPECT_TRUE(Near(video.GetFrameBuffer()[0], 0xFF646464)) << std::hex << video.GetFrameBuffer()[0];
+    // 25 fps: 40 ms a frame; the first due tick lies past the clock on the frame grid.
+    EXPECT_EQ(video.GetDueTick(), 1040u);
+    At(1010);
+    EXPECT_FALSE(video.Update());
+
+    // After a stall one frame is decoded and the due tick lands on the next step after now.
+    At(1170);
+    ASSERT_TRUE(video.Update());
+    EXPECT_EQ(video.GetDueTick(), 1200u);
+    EXPECT_TRUE(Near(video.GetFrameBuffer()[0], 0xFF323232));
+    EXPECT_EQ(video.GetFramesDelivered(), 2);
+
+    // A due tick more than a second ahead is pulled back to now.
+    At(100);
+    EXPECT_FALSE(video.Update());
+    EXPECT_EQ(video.GetDueTick(), 100u);
+    EXPECT_TRUE(video.Update());
+    EXPECT_TRUE(Near(video.GetFrameBuffer()[0], 0xFFC8C8C8));
+
+    // Past the last frame: the last picture once more, then the video is closed.
+    At(1000);
+    EXPECT_TRUE(video.Update());
+    EXPECT_FALSE(video.IsOpen());
+    At(2000);
+    EXPECT_FALSE(video.Update());
+}
+
+TEST_F(TheoraVideoTest, ALoopingVideoStartsAgainAfterItsLastFrame)
+{
+    aTheoraVideo video(String(u"grey.ogv"), nullptr, false);
+    ASSERT_TRUE(video.Open(true));
+    std::vector<bool> firstFrame;
+    for (uint32_t tick = 1000; tick < 1000 + 40 * 5; tick += 40) {
+        At(tick);
+        ASSERT_TRUE(video.Update());
+        firstFrame.push_back(Near(video.GetFrameBuffer()[0], 0xFF646464));
+    }
+    EXPECT_EQ(firstFrame, std::vector<bool>({true, false, false, true, false}));
+    EXPECT_TRUE(video.IsOpen());
+}
+
+TEST_F(TheoraVideoTest, FilesThatAreNoVideoDoNotOpen)
+{
+    for (const char16_t* name : {u"missing.ogv", u"junk.ogv"}) {
+        aTheoraVideo video{String(name), nullptr, false};
+        EXPECT_FALSE(video.Open(false)) << String(name).ToUtf8();
+        EXPECT_FALSE(video.IsOpen());
+        EXPECT_FALSE(video.Update());
+    }
+    aTheoraAVideo mismatched(String(u"grey.ogv"), String(u"small.ogv"), nullptr);
+    EXPECT_FALSE(mismatched.Open(false));
+}
+
+TEST_F(TheoraVideoTest, APairTakesItsAlphaFromTheSecondFile)
+{
+    PutPng("screen.png", 32, 32, Gradient(32, 32));
+    Define("<Definition type='image' name='Screen' src='screen.png'/>");
+    Instance_Image& image = Create(u"Screen");
+    AttachVideoToInstance(image, String(u"grey.ogv"), String(u"alpha.ogv"));
+    IImageSource* video = image.GetVideoSource();
+    ASSERT_NE(video, nullptr);
+    ASSERT_TRUE(video->Open(false));
+    EXPECT_EQ(video->Width(), 32);
+    ASSERT_TRUE(video->Update());
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::unique_ptr<uint32_t[]> pixels = image.GetPixels(width, height);
+    ASSERT_TRUE(pixels);
+    EXPECT_TRUE(Near(pixels[0], 0xC8646464)) << std::hex << pixels[0];
+
+    // A paused pair delivers nothing, and neither do its halves.
+    image.SetVideoPaused(true);
+    At(5000);
+    EXPECT_FALSE(video->Update());
+}
+
+TEST_F(TheoraVideoTest, AnAlphaVideoAloneDrivesOnlyTheTransparency)
+{
+    PutPng("screen.png", 32, 32, std::vector<uint32_t>(32 * 32, 0xFF102030));
+    Define("<Definition type='image' name='Screen' src='screen.png'/>");
+    Instance_Image& image = Create(u"Screen");
+    AttachVideoToInstance(image, String(), String(u"alpha.ogv"));
+    ASSERT_TRUE(image.GetVideoSource()->Open(false));
+    ASSERT_TRUE(image.GetVideoSource()->Update());
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::unique_ptr<uint32_t[]> pixels = image.GetPixels(width, height);
+    EXPECT_TRUE(Near(pixels[33], 0xC8102030)) << std::hex << pixels[33];
+}
+
+TEST_F(TheoraVideoTest, TheVideoNuggetAttachesAndStartsTheVideo)
+{
+    PutPng("screen.png", 32, 32, Gradient(32, 32));
+    Define("<Definition type='image' name='Playing' src='screen.png'/>"
+           "<Definition type='image' name='Waiting' src='screen.png'/>");
+    XmlNode meta;
+    ASSERT_TRUE(meta.Parse("<m><Definition name='Playing'><Nuggets><VideoNugget><FileName>grey.ogv</FileName>"
+                           "<AutoPlay>true</AutoPlay><Loop>true</Loop></VideoNugget></Nuggets></Definition>"
+                           "<Definition name='Waiting'><Nuggets><VideoNugget><FileName>grey.ogv</FileName>"
+                           "<AutoPlay>True</AutoPlay></VideoNugget></Nuggets></Definition></m>",
+                           false));
+    XmlCache cache;
+    ASSERT_TRUE(LoadDefinitionLibraries(library, cache, nullptr, &meta, false));
+    Instance_Image& playing = Create(u"Playing", u"a");
+    Instance_Image& waiting = Create(u"Waiting", u"b");
+    ASSERT_NE(playing.GetVideoSource(), nullptr);
+    EXPECT_TRUE(playing.GetVideoSource()->IsOpen());
+    ASSERT_NE(waiting.GetVideoSource(), nullptr);
+    EXPECT_FALSE(waiting.GetVideoSource()->IsOpen());
+
+    // Drawing the image plays its video into the texture.
+    renderHost->draw = [&playing] { playing.Draw(kIdentityMatrix3, 1.0f); };
+    renderer->RenderFrame();
+    uint32_t width = 0;
+    uint32_t height = 0;
+    EXPECT_TRUE(Near(playing.GetPixels(width, height)[0], 0xFF646464));
+}
