@@ -1,6 +1,7 @@
 #include "engine/core/DefaultEngineServices.h"
 
 #include "engine/core/EngineManager.h"
+#include "engine/core/SplashScreens.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/RenderManager.h"
 #include "engine/render/ResourceManager.h"
@@ -63,10 +64,9 @@ std::unique_ptr<IEffectLibraryService> EngineServiceFactory::CreateEffectLibrary
     return std::make_unique<NoEffects>();
 }
 
-// The splash screens come with the resource packages; until then there are none to run.
 std::unique_ptr<ISplashService> EngineServiceFactory::CreateSplash(EngineManager&)
 {
-    return nullptr;
+    return std::make_unique<SplashScreens>();
 }
 
 } // namespace KavellEngine

@@ -135,6 +135,11 @@ void UserInterface::AddEventListener(IEventListener* listener)
     }
 }
 
+void UserInterface::RemoveEventListener(IEventListener* listener)
+{
+    std::erase(m_Listeners, listener);
+}
+
 void UserInterface::AddGlobalHandler(const WeakHandle& movie)
 {
     if (!Contains(m_GlobalKeyHandlers, movie)) {

@@ -79,6 +79,7 @@ public:
     void SetParticleEffects(IParticleEffects* effects) { m_Effects = effects; }
 
     void AddEventListener(IEventListener* listener);
+    void RemoveEventListener(IEventListener* listener);
     // Recomputes the movies under the mouse; with the mouse gone, none are.
     void UpdateMouseOver(bool mouseGone);
 

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <png.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -16,11 +18,14 @@
 #include "engine/core/XmlCache.h"
 #include "engine/render/RenderManager.h"
 #include "engine/render/ResourceManager.h"
+#include "engine/scene/DefinitionLibrary.h"
+#include "engine/scene/Instance_Movie.h"
 #include "engine/scene/UserInterface.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/system/TestSystem.h"
 #include "platform/window/KeyCodes.h"
 #include "platform/window/TestWindowSystem.h"
+#include "tests/support/ImageEncoders.h"
 #include "tests/support/TempFolder.h"
 
 using namespace KavellEngine;
@@ -581,4 +586,46 @@ TEST_F(EngineManagerTest, TheDefaultRendererShowsTheBackgroundColourEachFrame)
 
     engine->Shutdown();
     EXPECT_EQ(RenderManager::Get(), nullptr);
+}
+
+namespace {
+
+// The engine's own renderer and user interface, which the splash screens play through.
+class SplashFactory : public RenderingFactory {
+public:
+    using RenderingFactory::RenderingFactory;
+    std::unique_ptr<IUserInterfaceService> CreateUserInterface(EngineManager& engine) override
+    {
+        return EngineServiceFactory::CreateUserInterface(engine);
+    }
+};
+
+} // namespace
+
+TEST_F(EngineManagerTest, SplashScreensRunBeforeTheGameAndAQuitDuringThemEndsTheStart)
+{
+    const std::vector<uint8_t> white(8 * 8 * 4, 0xFF);
+    const std::string png = KavellTest::EncodePng(8, 8, PNG_COLOR_TYPE_RGB_ALPHA, 8, white);
+    std::ofstream(m_Data.Path() + "/for_fading.png", std::ios::binary) << png;
+    std::ofstream(m_Data.Path() + "/input/logo.png", std::ios::binary) << png;
+    std::ofstream(m_Data.Path() + "/SplashScreens.xml")
+        << "<splashes><Splash src='missing.png'/><Splash src='logo.png' fadetime='0.5' waittime='1'/></splashes>";
+
+    auto engine = std::make_unique<EngineManager>(std::make_unique<SplashFactory>(m_Rec));
+    const uint64_t before = m_System->counter;
+    ASSERT_TRUE(engine->Initialize(m_Params, &m_Game));
+    // Half a second in, one shown, half a second out: the missing image is skipped.
+    const double seconds = double(m_System->counter - before) / double(m_System->frequency);
+    EXPECT_NEAR(seconds, 2.0, 0.1);
+    auto* ui = dynamic_cast<UserInterface*>(engine->GetUserInterface());
+    ASSERT_NE(ui, nullptr);
+    EXPECT_FALSE(ui->GetRoot()->HasChild(String(u"SplashScreenContainer")));
+    EXPECT_EQ(FindDefinition(String(u"SplashScreen"), -1, *ui->GetDefinitionLibrary()), nullptr);
+    engine->Shutdown();
+
+    auto second = std::make_unique<EngineManager>(std::make_unique<SplashFactory>(m_Rec));
+    Platform::WindowEvent quit;
+    quit.type = Platform::WindowEventType::Quit;
+    m_Windows.system.Queue(quit);
+    EXPECT_FALSE(second->Initialize(m_Params, &m_Game));
 }
