@@ -24,6 +24,19 @@ const std::vector<FileManager::IFSSource*>& FileManager::SearchedSources() const
     return m_Restricted.empty() ? m_AllSources : m_Restricted;
 }
 
+void FileManager::ListFiles(const String& pattern, StringList& files) const
+{
+    for (const IFSSource* source : SearchedSources()) {
+        StringList listed;
+        source->List(pattern, &listed, nullptr);
+        for (const String& name : listed) {
+            if (std::find(files.begin(), files.end(), name) == files.end()) {
+                files.push_back(name);
+            }
+        }
+    }
+}
+
 FileSource FileManager::GetFile(const String& path)
 {
     if (auto it = m_Cache->find(path); it != m_Cache->end()) {

@@ -49,6 +49,10 @@ public:
     // Asks the sources only; the cache is not consulted.
     bool Exists(const String& path) const;
 
+    // The file names that the searched sources list for the pattern (such as "fonts/*"), in
+    // source order, each name once.
+    void ListFiles(const String& pattern, StringList& files) const;
+
     bool HasSource(const String& sourceName) const;
     // Limits the search to the sources of that name (exact); false, and no limit, when none has
     // it. A file that is cached is still found whatever the limit.

@@ -10,6 +10,7 @@
 #include "engine/render/QuadBatch.h"
 #include "engine/render/RenderEventSubscriber.h"
 #include "engine/render/ResourceManager.h"
+#include "engine/render/TextRenderer.h"
 #include "platform/system/System.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowSystem.h"
@@ -120,6 +121,7 @@ RenderManager::~RenderManager()
 {
     m_CanvasManager.reset();
     m_QuadBatch.reset();
+    m_TextRenderer.reset();
     m_VertexBuffers.reset();
     m_IndexBuffers.reset();
     m_Context.reset();
@@ -160,6 +162,9 @@ bool RenderManager::Initialize(Platform::Window& window, bool fullscreen)
 {
     m_Window = &window;
     FillPresentParameters(fullscreen);
+    if (!m_TextRenderer) {
+        m_TextRenderer = std::make_unique<TextRenderer>();
+    }
     if (!CreateDevice()) {
         return false;
     }
@@ -460,6 +465,9 @@ bool RenderManager::ResetDevice()
 
 void RenderManager::ReleaseDeviceObjects()
 {
+    if (m_TextRenderer) {
+        m_TextRenderer->ClearTextCaches();
+    }
     if (m_CanvasManager) {
         m_CanvasManager->OnDeviceLost();
     }

@@ -18,6 +18,7 @@ namespace KavellEngine {
 
 class QuadBatch;
 class RenderEventSubscriber;
+class TextRenderer;
 
 // The process ends with this code after telling the player that video memory ran out.
 constexpr int kExitCodeOutOfVideoMemory = 1;
@@ -77,6 +78,8 @@ public:
     // device or when another batch stands in for it.
     QuadBatch* GetTypedQuadBatch() const;
     IRenderCanvasManager* GetCanvasManager() const { return m_CanvasManager.get(); }
+    // Made by Initialize, before the device; kept until the render manager goes.
+    TextRenderer* GetTextRenderer() const { return m_TextRenderer.get(); }
     uint32_t GetFrameCounter() const override { return m_FrameCounter; }
     const Platform::Gfx::PresentParameters& GetPresentParameters() const { return m_PresentParams; }
     const Platform::Gfx::Caps& GetAdapterCaps() const { return m_AdapterCaps; }
@@ -112,6 +115,7 @@ private:
     std::unique_ptr<CRenderManagerContext> m_Context;
     std::unique_ptr<IQuadBatch> m_QuadBatch;
     std::unique_ptr<IRenderCanvasManager> m_CanvasManager;
+    std::unique_ptr<TextRenderer> m_TextRenderer;
     std::unique_ptr<CDynamicVertexBuffer> m_VertexBuffers;
     std::unique_ptr<CDynamicIndexBuffer> m_IndexBuffers;
     Platform::Window* m_Window = nullptr;

@@ -6,9 +6,9 @@
 
 namespace KavellEngine {
 
-// A text in one font inside a box, with alignment and wrapping flags, a colour and a drop shadow.
-// The engine has no text renderer yet: no font can be acquired, such a text measures (0, 0) and
-// draws nothing, while its box still counts for bounds and hit tests.
+// A text in one font inside a box, with alignment and wrapping flags, a colour and a drop shadow,
+// drawn as the text renderer's cached texture of the laid-out box. It holds one reference on its
+// font. Without a font it measures (0, 0) and its box draws as the missing-texture quad.
 class Instance_Text : public Instance_Base {
     KAVELL_DECLARE_INSTANCE_CLASS(Instance_Text)
 
@@ -21,10 +21,16 @@ class Instance_Text : public Instance_Base {
     // Drawn white at every opacity until a colour is set.
     static constexpr uint32_t kUnsetColour = 0xFFFFFFFF;
 
+    Instance_Text() = default;
+    ~Instance_Text() override;
+    Instance_Text(const Instance_Text&) = delete;
+    Instance_Text& operator=(const Instance_Text&) = delete;
+
     void Init(const String& name) override;
     void SetColor(uint32_t rgb) override { m_Colour = rgb & 0xFFFFFF; }
     void UpdateBounds() override;
     void CopyFrom(const Instance_Base& other) override;
+    void Draw(const Matrix3& parentMatrix, float parentOpacity) override;
 
     void SetColorComponents(uint32_t red, uint32_t green, uint32_t blue);
     uint32_t GetColour() const { return m_Colour; }
@@ -45,6 +51,8 @@ class Instance_Text : public Instance_Base {
     bool GetQuadShadow() const { return m_QuadShadow; }
 
 private:
+    void ReleaseFont();
+
     uint32_t m_Colour = kUnsetColour;
     int32_t m_FontIndex = -1;
     uint32_t m_Alignment = 0;
