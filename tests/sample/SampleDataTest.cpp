@@ -17,13 +17,16 @@
 #include "engine/core/FSLooseFiles.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/TextConvert.h"
+#include "platform/text/SystemFonts.h"
 #include "engine/core/XmlCache.h"
 #include "engine/render/DecodedImage.h"
 #include "engine/render/ImageDecoder.h"
 #include "engine/scene/DefinitionLibrary.h"
 #include "engine/scene/Definition_Image.h"
 #include "engine/scene/Definition_Movie.h"
+#include "engine/render/TextRenderer.h"
 #include "engine/scene/Instance_Movie.h"
+#include "engine/scene/Instance_Text.h"
 #include "engine/scene/Nuggets.h"
 #include "tests/engine/scene/SceneTestTree.h"
 #include "tests/support/TempFolder.h"
@@ -344,6 +347,33 @@ TEST(SamplePlayback, TheScenePlaysItsNestedMoviesAndStops)
     }
     scene->RemoveFromParent(false);
     tree.root->Update();
+}
+
+TEST(SamplePlayback, TheCaptionIsSetInItsFace)
+{
+    FileManager files;
+    XmlCache cache;
+    ASSERT_TRUE(files.AddSource(std::make_unique<FSLooseFiles>(
+        Utf8ToWide(std::string(KAVELL_SAMPLE_DATA) + "/input/"), String(u"System"))));
+    if (Platform::Text::FindSystemFontFile("DejaVuSans.ttf").empty()) {
+        GTEST_SKIP() << "DejaVu Sans (fonts-dejavu-core) is not installed";
+    }
+    TextRenderer text;
+    KavellTest::SceneTestTree tree;
+    tree.withScripts = false;
+    ASSERT_TRUE(LoadDefinitionLibraries(tree.library, cache, cache.Get(String(u"libraries.xml")),
+                                        cache.Get(String(u"libraries_meta.xml")), true));
+    ASSERT_TRUE(tree.root->CreateChild(String(u"sample_scene"), String(u"scene"), nullptr).IsValid());
+    const auto* caption = tree.Get<Instance_Text>(tree.root->FindChildByPath(String(u"scene.caption")));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_NE(caption->GetFontIndex(), -1);
+    uint32_t width = 0;
+    uint32_t height = 0;
+    caption->GetTextSize(width, height);
+    // One line of 20-pixel text inside the 480-pixel box.
+    EXPECT_GT(width, 200u);
+    EXPECT_LE(width, 480u);
+    EXPECT_LT(height, 2 * 20u);
 }
 
 TEST(SampleGenerator, DrawsTheSameBytesOnEveryRun)
