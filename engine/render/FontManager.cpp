@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/FileManager.h"
+#include "engine/core/PathUtil.h"
 #include "engine/core/StringUtil.h"
 #include "engine/core/TextConvert.h"
 #include "engine/core/XmlCache.h"
@@ -209,7 +210,8 @@ FT_Face FontManager::LoadFontFile(const String& path)
         return loaded;
     }
     FileManager* files = FileManager::Get();
-    if (!m_Library || !files) {
+    // A name from the fonts file stays inside the fonts folder.
+    if (!m_Library || !files || !IsContainedRelativePath(path.View())) {
         return nullptr;
     }
     const FileSource file = files->GetFile(kFontsFolder + path);

@@ -9,6 +9,9 @@ namespace Platform::Text {
 
 namespace {
 
+struct ConfigDeleter {
+    void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+};
 struct PatternDeleter {
     void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
 };
@@ -19,6 +22,14 @@ struct FontSetDeleter {
     void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
+using ConfigPtr = std::unique_ptr<FcConfig, ConfigDeleter>;
+
+// A configuration of our own for each question, so that nothing of the library's stays loaded
+// between the few questions the engine asks at start-up.
+ConfigPtr LoadConfiguration()
+{
+    return ConfigPtr(FcInitLoadConfigAndFonts());
+}
 
 char LowerAscii(char ch)
 {
@@ -51,15 +62,16 @@ std::string StringProperty(FcPattern* pattern, const char* property)
 std::string FindSystemFontFile(std::string_view fileName)
 {
     if (fileName.empty() || fileName.find('/') != std::string_view::npos ||
-        fileName.find('\\') != std::string_view::npos || !FcInit()) {
+        fileName.find('\\') != std::string_view::npos) {
         return {};
     }
+    const ConfigPtr config = LoadConfiguration();
     PatternPtr pattern(FcPatternCreate());
     std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(FcObjectSetBuild(FC_FILE, nullptr));
-    if (!pattern || !objects) {
+    if (!config || !pattern || !objects) {
         return {};
     }
-    std::unique_ptr<FcFontSet, FontSetDeleter> fonts(FcFontList(nullptr, pattern.get(), objects.get()));
+    std::unique_ptr<FcFontSet, FontSetDeleter> fonts(FcFontList(config.get(), pattern.get(), objects.get()));
     if (!fonts) {
         return {};
     }
@@ -77,21 +89,22 @@ std::string FindSystemFontFile(std::string_view fileName)
 
 std::string FindSystemFontFamily(std::string_view family, bool bold, bool italic)
 {
-    if (family.empty() || !FcInit()) {
+    if (family.empty()) {
         return {};
     }
+    const ConfigPtr config = LoadConfiguration();
     const std::string name(family);
     PatternPtr pattern(FcPatternCreate());
-    if (!pattern) {
+    if (!config || !pattern) {
         return {};
     }
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
     FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
+    PatternPtr match(FcFontMatch(config.get(), pattern.get(), &result));
     if (!match || result != FcResultMatch) {
         return {};
     }

@@ -47,6 +47,11 @@ TEST_F(FontManagerTest, LoadsListedAndFolderFilesOnceAndSkipsCollectionsInTheSca
     // A second load of a path, in any case, is the face already open.
     EXPECT_EQ(fonts.LoadFontFile(String(u"DEJAVUSANS.TTF")), fonts.GetFaces()[0]->face);
     EXPECT_EQ(fonts.LoadFontFile(String(u"broken.ttf")), nullptr);
+    // Names that would leave the fonts folder are refused.
+    std::filesystem::copy_file(FontTesting::DejaVuSansFile(), temp.Path() / "input" / "outside.ttf",
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(fonts.LoadFontFile(String(u"..\\outside.ttf")), nullptr);
+    EXPECT_EQ(fonts.LoadFontFile(String(u"../outside.ttf")), nullptr);
     EXPECT_EQ(fonts.GetFaces().size(), 2u);
 
     FontOptions options;
