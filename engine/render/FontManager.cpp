@@ -29,8 +29,9 @@ const String kFontsFolder(u"fonts\\");
 
 bool HasFontExtension(const String& name, bool allowCollections)
 {
-    return EndsWith(name.ToLower().View(), u".ttf") || EndsWith(name.ToLower().View(), u".otf") ||
-           (allowCollections && EndsWith(name.ToLower().View(), u".ttc"));
+    const String lower = name.ToLower();
+    return EndsWith(lower.View(), u".ttf") || EndsWith(lower.View(), u".otf") ||
+           (allowCollections && EndsWith(lower.View(), u".ttc"));
 }
 
 bool NamedNoCase(const XmlNode& node, std::u16string_view name)
