@@ -34,3 +34,8 @@ kavell_pkg(Sdl2 sdl2)
 # TinyXML is used with its STL interface; the define must match how callers see its headers.
 set_property(TARGET PkgConfig::KAVELL_PKG_TinyXml APPEND PROPERTY
   INTERFACE_COMPILE_DEFINITIONS TIXML_USE_STL)
+
+# Debian's luabind is built with its C++11 interface (unique_ptr in place of auto_ptr); callers
+# must see the same declarations or its registration functions do not link.
+set_property(TARGET PkgConfig::KAVELL_PKG_Luabind APPEND PROPERTY
+  INTERFACE_COMPILE_DEFINITIONS LUABIND_USE_CXX11)

@@ -2,6 +2,7 @@
 
 #include "engine/core/EngineManager.h"
 #include "engine/core/SplashScreens.h"
+#include "engine/core/LuaMgr.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/RenderManager.h"
 #include "engine/render/ResourceManager.h"
@@ -12,24 +13,24 @@ namespace KavellEngine {
 
 namespace {
 
-class NoScripts : public IScriptService {
-public:
-    bool Initialize() override { return true; }
-    void RegisterConsoleFunctions(Console&) override {}
-};
-
 class NoEffects : public IEffectLibraryService {};
 
 } // namespace
 
 std::unique_ptr<IScriptService> EngineServiceFactory::CreateScripts(EngineManager&)
 {
-    return std::make_unique<NoScripts>();
+    return std::make_unique<LuaMgr>();
 }
 
+// The scripts exist before the user interface, which makes the root's script object as it
+// starts, so they are handed over here.
 std::unique_ptr<IUserInterfaceService> EngineServiceFactory::CreateUserInterface(EngineManager& engine)
 {
-    return std::make_unique<UserInterface>(&engine, engine.GetInitParams().rootClass);
+    auto userInterface = std::make_unique<UserInterface>(&engine, engine.GetInitParams().rootClass);
+    if (IScriptService* scripts = engine.GetScripts()) {
+        userInterface->SetScripts(scripts->GetInstanceScripts());
+    }
+    return userInterface;
 }
 
 std::unique_ptr<IScreenService> EngineServiceFactory::CreateScreens(EngineManager&)

@@ -77,6 +77,7 @@ public:
     SaveStore* GetSaveStore() const { return m_SaveStore.get(); }
     RenderWindow* GetRenderWindow() const { return m_RenderWindow.get(); }
     FrameTimer* GetFrameTimer() const { return m_FrameTimer.get(); }
+    IScriptService* GetScripts() const { return m_Scripts.get(); }
     IUserInterfaceService* GetUserInterface() const { return m_UserInterface.get(); }
     IRenderService* GetRenderer() const { return m_Renderer.get(); }
     IAudioService* GetAudio() const { return m_Audio.get(); }

@@ -14,6 +14,7 @@ namespace KavellEngine {
 
 class Console;
 class EngineManager;
+class IInstanceScripts;
 
 // The subsystems the engine manager creates, starts, steps and deletes, as the manager sees
 // them. Each is one object whose lifetime the manager controls in its fixed orders.
@@ -23,6 +24,8 @@ public:
     virtual ~IScriptService() = default;
     virtual bool Initialize() = 0;
     virtual void RegisterConsoleFunctions(Console& console) = 0;
+    // The script channel the instance tree calls; null when scripts cannot reach instances.
+    virtual IInstanceScripts* GetInstanceScripts() { return nullptr; }
 };
 
 class IUserInterfaceService {

@@ -21,6 +21,11 @@ public:
     virtual void CallFunction(Instance_Base& instance, const char* function) = 0;
     virtual void CallFunction(Instance_Base& instance, const char* function, const String& argument) = 0;
     virtual void CallFunction(Instance_Base& instance, const char* function, int32_t argument) = 0;
+    // The instance is going away: its object leaves the parent's object, and calls on copies that
+    // scripts kept fail from now on.
+    virtual void ReleaseInstanceObject(Instance_Base&) {}
+    // Script text from a console line that begins with "/".
+    virtual bool DoString(const String&) { return false; }
 };
 
 } // namespace KavellEngine

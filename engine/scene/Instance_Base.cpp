@@ -8,11 +8,13 @@
 #include "engine/render/BlendModes.h"
 #include "engine/render/RenderManager.h"
 #include "engine/scene/DefinitionLibrary.h"
+#include "engine/scene/IInstanceScripts.h"
 #include "engine/scene/IInstanceTreeHost.h"
+#include "engine/scene/bindings/InstanceBindings.h"
 
 namespace KavellEngine {
 
-KAVELL_IMPLEMENT_INSTANCE_BASE_CLASS(Instance_Base, RObject, u"Base", nullptr)
+KAVELL_IMPLEMENT_INSTANCE_BASE_CLASS(Instance_Base, RObject, u"Base", &RegisterInstanceBaseScript)
 
 namespace {
 
@@ -72,6 +74,9 @@ void Instance_Base::RegisterWith(IInstanceTreeHost& host, bool counted)
 void Instance_Base::ReleaseHandle()
 {
     if (m_Host && m_Handle.IsValid()) {
+        if (IInstanceScripts* scripts = m_Host->GetScripts()) {
+            scripts->ReleaseInstanceObject(*this);
+        }
         m_Handle.Release(m_Host->GetInstancePool());
         if (m_Counted) {
             m_Host->AdjustLiveInstanceCount(-1);

@@ -11,11 +11,12 @@
 #include "engine/scene/DefinitionLibrary.h"
 #include "engine/scene/Definition_Image.h"
 #include "engine/scene/IInstanceTreeHost.h"
+#include "engine/scene/bindings/InstanceBindings.h"
 #include "platform/device/Surface.h"
 
 namespace KavellEngine {
 
-KAVELL_IMPLEMENT_INSTANCE_CLASS(Instance_Image, Instance_Base, u"Image", nullptr)
+KAVELL_IMPLEMENT_INSTANCE_CLASS(Instance_Image, Instance_Base, u"Image", &RegisterInstanceImageScript)
 
 namespace {
 

@@ -12,10 +12,11 @@
 #include "engine/scene/IInstanceScripts.h"
 #include "engine/scene/IInstanceTreeHost.h"
 #include "engine/scene/IParticleEffects.h"
+#include "engine/scene/bindings/InstanceBindings.h"
 
 namespace KavellEngine {
 
-KAVELL_IMPLEMENT_INSTANCE_CLASS(Instance_Movie, Instance_Base, u"Movie", nullptr)
+KAVELL_IMPLEMENT_INSTANCE_CLASS(Instance_Movie, Instance_Base, u"Movie", &RegisterInstanceMovieScript)
 
 namespace {
 

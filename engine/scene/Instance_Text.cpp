@@ -8,10 +8,11 @@
 #include "engine/render/QuadBatch.h"
 #include "engine/render/RenderManager.h"
 #include "engine/render/TextRenderer.h"
+#include "engine/scene/bindings/InstanceBindings.h"
 
 namespace KavellEngine {
 
-KAVELL_IMPLEMENT_INSTANCE_CLASS(Instance_Text, Instance_Base, u"Text", nullptr)
+KAVELL_IMPLEMENT_INSTANCE_CLASS(Instance_Text, Instance_Base, u"Text", &RegisterInstanceTextScript)
 
 namespace {
 

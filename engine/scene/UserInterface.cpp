@@ -165,6 +165,13 @@ WeakHandle UserInterface::PlaySound(const String& soundName)
 
 // ---- Scripts ----
 
+void UserInterface::RunScript(const String& text)
+{
+    if (m_Scripts) {
+        m_Scripts->DoString(text);
+    }
+}
+
 void UserInterface::CallScript(Instance_Base& instance, const char* function)
 {
     if (m_Scripts) {

@@ -104,7 +104,7 @@ private:
 
     // IConsoleHost
     void RequestQuit() override;
-    void RunScript(const String&) override {}
+    void RunScript(const String& text) override;
     void RequestRedraw() override;
     bool IsOverlayVisible(const WeakHandle& overlay) const override;
     bool HitOverlayArea(const WeakHandle&, int&, int&) override { return false; }
