@@ -1,6 +1,9 @@
 #include "engine/core/LuaMgr.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <lua.hpp>
 #include <luabind/class.hpp>
@@ -101,6 +104,35 @@ int OnPanic(lua_State* state)
     return 0;
 }
 
+// Lua puts a userdata's bytes behind a header that leaves them 8-byte aligned on this platform,
+// while the binding layer keeps its objects there with the strictest alignment. Every block is
+// therefore handed out at an offset that puts the bytes of userdata on that alignment.
+void* AllocateShifted(void* userData, void* block, size_t, size_t size)
+{
+    const size_t shift = *static_cast<const size_t*>(userData);
+    char* base = block ? static_cast<char*>(block) - shift : nullptr;
+    if (size == 0) {
+        std::free(base);
+        return nullptr;
+    }
+    char* moved = static_cast<char*>(std::realloc(base, size + shift));
+    return moved ? moved + shift : nullptr;
+}
+
+// The offset that aligns the bytes of userdata, measured on a state of its own.
+size_t MeasureUserdataShift()
+{
+    size_t noShift = 0;
+    lua_State* probe = lua_newstate(&AllocateShifted, &noShift);
+    if (!probe) {
+        return 0;
+    }
+    const auto address = reinterpret_cast<uintptr_t>(lua_newuserdata(probe, 1));
+    lua_close(probe);
+    constexpr size_t kAlignment = alignof(std::max_align_t);
+    return (kAlignment - address % kAlignment) % kAlignment;
+}
+
 const char* ResultCodeName(int resultCode)
 {
     switch (resultCode) {
@@ -149,7 +181,8 @@ bool LuaMgr::Initialize()
     if (m_State) {
         return true;
     }
-    m_State = luaL_newstate();
+    m_AllocationShift = MeasureUserdataShift();
+    m_State = lua_newstate(&AllocateShifted, &m_AllocationShift);
     if (!m_State) {
         return false;
     }

@@ -108,6 +108,8 @@ private:
     void CloseState();
 
     lua_State* m_State = nullptr;
+    // Read by the state's allocator, so it lives as long as the state.
+    size_t m_AllocationShift = 0;
     LuaUtilLib m_UtilLib;
     std::unique_ptr<luabind::object> m_UtilityObject;
     std::unordered_map<const Instance_Base*, InstanceObject> m_Objects;

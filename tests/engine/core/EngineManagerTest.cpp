@@ -11,6 +11,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Logger.h"
+#include "engine/core/LuaMgr.h"
 #include "engine/core/RenderWindow.h"
 #include "engine/core/SaveStore.h"
 #include "engine/core/StringTable.h"
@@ -600,6 +601,20 @@ public:
     }
 };
 
+// The recording services with the engine's own scripts and user interface.
+class ScriptingFactory : public RecordingFactory {
+public:
+    using RecordingFactory::RecordingFactory;
+    std::unique_ptr<IScriptService> CreateScripts(EngineManager& engine) override
+    {
+        return EngineServiceFactory::CreateScripts(engine);
+    }
+    std::unique_ptr<IUserInterfaceService> CreateUserInterface(EngineManager& engine) override
+    {
+        return EngineServiceFactory::CreateUserInterface(engine);
+    }
+};
+
 } // namespace
 
 TEST_F(EngineManagerTest, SplashScreensRunBeforeTheGameAndAQuitDuringThemEndsTheStart)
@@ -628,4 +643,21 @@ TEST_F(EngineManagerTest, SplashScreensRunBeforeTheGameAndAQuitDuringThemEndsThe
     quit.type = Platform::WindowEventType::Quit;
     m_Windows.system.Queue(quit);
     EXPECT_FALSE(second->Initialize(m_Params, &m_Game));
+}
+
+TEST_F(EngineManagerTest, TheDefaultScriptsReachTheTreeAndTheConsole)
+{
+    auto engine = std::make_unique<EngineManager>(std::make_unique<ScriptingFactory>(m_Rec));
+    ASSERT_TRUE(engine->Initialize(m_Params, &m_Game));
+    LuaMgr* lua = LuaMgr::Get();
+    ASSERT_NE(lua, nullptr);
+    EXPECT_EQ(engine->GetScripts(), lua);
+
+    engine->QueueConsoleLine(String(u"/rootName = root:GetName()"));
+    Advance(1);
+    engine->Tick(true);
+    ASSERT_TRUE(lua->DoString(String(u"assert(rootName == 'root' and GetRoot() == root)")));
+
+    engine->Shutdown();
+    EXPECT_EQ(LuaMgr::Get(), nullptr);
 }
