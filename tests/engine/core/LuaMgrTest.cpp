@@ -10,6 +10,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/LuaMgr.h"
 #include "engine/core/TextConvert.h"
+#include "platform/window/TestWindowSystem.h"
 #include "tests/support/TempFolder.h"
 
 using namespace KavellEngine;
@@ -207,4 +208,12 @@ TEST_F(LuaMgrTest, DumpStackListsEverySlotTopFirst)
     lua_newtable(state);
     EXPECT_EQ(LuaMgr::DumpStack(state).ToUtf8(), "[04] (table)\n[03] 'text'\n[02] 2.5\n[01] true\n");
     lua_settop(state, 0);
+}
+
+TEST_F(LuaMgrTest, IsKeyDownAsksTheWindowSystem)
+{
+    Platform::ScopedTestWindowSystem windows;
+    windows->keysDown = {0x41};
+    EXPECT_EQ(Eval("tostring(IsKeyDown(0x41)) .. tostring(IsKeyDown(0x42)) .. tostring(IsKeyDown(-1))"),
+              "truefalsefalse");
 }
