@@ -255,4 +255,16 @@ TEST_F(InstanceScriptsTest, ScriptsCanMakeTheirOwnObjects)
 {
     EXPECT_EQ(Eval("Instance_Movie():GetName() .. #Instance_Movie():GetChildren()"), "0");
     EXPECT_EQ(Eval("tostring(Instance_Movie():CreateEmptyInstance('child'))"), "nil");
+    // An object outside the tree answers every method without reaching a tree.
+    ASSERT_TRUE(Run("local free = Instance_Movie()\n"
+                    "free:SetPosition(1, 2) free:SetScale(2, 2) free:SetRotation(1) free:SetOpacity(0.5)\n"
+                    "free:MoveToFront() free:MoveToBack() free:SetIsBookmarked(true) free:AddAsGlobalHandler()\n"
+                    "free:DeleteSelf() free:SetFrame(3) free:SetMaterial(2) free:SetColor(0xff)\n"
+                    "free:ToggleMaskIn(true) free:GetWidth() free:GlobalToLocalX(3) free:HitTest({fX = 0, fY = 0})\n"
+                    "free:CreateInstance('Missing', 'x') free:CreateParticleEffect('e', 'n', 0, 0)\n"
+                    "freeName = free:GetFullName() .. free:GetFrameLabel() .. tostring(free:GetParent())\n"
+                    "local text = Instance_Text() text:SetText('words') freeText = text:GetText()\n"))
+        << LastLine();
+    EXPECT_EQ(Global("freeName"), "nil");
+    EXPECT_EQ(Global("freeText"), "words");
 }
