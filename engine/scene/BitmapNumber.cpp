@@ -3,10 +3,11 @@
 #include <cstdlib>
 
 #include "engine/core/Format.h"
+#include "engine/scene/bindings/InstanceBindings.h"
 
 namespace KavellEngine {
 
-KAVELL_IMPLEMENT_INSTANCE_CLASS(BitmapNumber, Instance_Movie, u"BitmapNumber", nullptr)
+KAVELL_IMPLEMENT_INSTANCE_CLASS(BitmapNumber, Instance_Movie, u"BitmapNumber", &RegisterBitmapNumberScript)
 
 namespace {
 

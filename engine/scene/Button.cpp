@@ -3,10 +3,11 @@
 #include "engine/scene/IInstanceTreeHost.h"
 #include "engine/scene/Screen.h"
 #include "engine/scene/ScreenMgr.h"
+#include "engine/scene/bindings/InstanceBindings.h"
 
 namespace KavellEngine {
 
-KAVELL_IMPLEMENT_INSTANCE_CLASS(Button, Component, u"Button", nullptr)
+KAVELL_IMPLEMENT_INSTANCE_CLASS(Button, Component, u"Button", &RegisterButtonScript)
 
 namespace {
 

@@ -1,8 +1,10 @@
 #include "engine/scene/CheckBox.h"
 
+#include "engine/scene/bindings/InstanceBindings.h"
+
 namespace KavellEngine {
 
-KAVELL_IMPLEMENT_INSTANCE_CLASS(CheckBox, Component, u"CheckBox", nullptr)
+KAVELL_IMPLEMENT_INSTANCE_CLASS(CheckBox, Component, u"CheckBox", &RegisterCheckBoxScript)
 
 namespace {
 

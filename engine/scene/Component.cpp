@@ -1,10 +1,11 @@
 #include "engine/scene/Component.h"
 
 #include "engine/scene/Container.h"
+#include "engine/scene/bindings/InstanceBindings.h"
 
 namespace KavellEngine {
 
-KAVELL_IMPLEMENT_INSTANCE_CLASS(Component, Instance_Movie, u"Component", nullptr)
+KAVELL_IMPLEMENT_INSTANCE_CLASS(Component, Instance_Movie, u"Component", &RegisterComponentScript)
 
 namespace {
 

@@ -6,10 +6,11 @@
 #include "engine/scene/CheckBox.h"
 #include "engine/scene/RadioButton.h"
 #include "engine/scene/Slider.h"
+#include "engine/scene/bindings/InstanceBindings.h"
 
 namespace KavellEngine {
 
-KAVELL_IMPLEMENT_INSTANCE_CLASS(Container, Component, u"Container", nullptr)
+KAVELL_IMPLEMENT_INSTANCE_CLASS(Container, Component, u"Container", &RegisterContainerScript)
 
 void Container::Init(const String& name)
 {

@@ -1,10 +1,11 @@
 #include "engine/scene/Panel.h"
 
 #include "engine/scene/Screen.h"
+#include "engine/scene/bindings/InstanceBindings.h"
 
 namespace KavellEngine {
 
-KAVELL_IMPLEMENT_INSTANCE_CLASS(Panel, Container, u"Panel", nullptr)
+KAVELL_IMPLEMENT_INSTANCE_CLASS(Panel, Container, u"Panel", &RegisterPanelScript)
 
 void Panel::Init(const String& name)
 {

@@ -2,10 +2,11 @@
 
 #include "engine/scene/CheckBox.h"
 #include "engine/scene/Container.h"
+#include "engine/scene/bindings/InstanceBindings.h"
 
 namespace KavellEngine {
 
-KAVELL_IMPLEMENT_INSTANCE_CLASS(RadioButton, Component, u"RadioButton", nullptr)
+KAVELL_IMPLEMENT_INSTANCE_CLASS(RadioButton, Component, u"RadioButton", &RegisterRadioButtonScript)
 
 void RadioButton::Init(const String& name)
 {

@@ -6,10 +6,11 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/ScreenMgr.h"
 #include "engine/scene/UserInterface.h"
+#include "engine/scene/bindings/InstanceBindings.h"
 
 namespace KavellEngine {
 
-KAVELL_IMPLEMENT_INSTANCE_CLASS(Screen, Container, u"Screen", nullptr)
+KAVELL_IMPLEMENT_INSTANCE_CLASS(Screen, Container, u"Screen", &RegisterScreenScript)
 
 namespace {
 

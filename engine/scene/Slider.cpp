@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/scene/bindings/InstanceBindings.h"
+
 namespace KavellEngine {
 
-KAVELL_IMPLEMENT_INSTANCE_CLASS(Slider, Component, u"Slider", nullptr)
-KAVELL_IMPLEMENT_INSTANCE_CLASS(VSlider, Component, u"VSlider", nullptr)
+KAVELL_IMPLEMENT_INSTANCE_CLASS(Slider, Component, u"Slider", &RegisterSliderScript)
+KAVELL_IMPLEMENT_INSTANCE_CLASS(VSlider, Component, u"VSlider", &RegisterVSliderScript)
 
 void ISlider::Init(const String& name)
 {

@@ -12,6 +12,16 @@ void RegisterInstanceBaseScript(lua_State* state);
 void RegisterInstanceMovieScript(lua_State* state);
 void RegisterInstanceImageScript(lua_State* state);
 void RegisterInstanceTextScript(lua_State* state);
+void RegisterComponentScript(lua_State* state);
+void RegisterContainerScript(lua_State* state);
+void RegisterButtonScript(lua_State* state);
+void RegisterCheckBoxScript(lua_State* state);
+void RegisterRadioButtonScript(lua_State* state);
+void RegisterSliderScript(lua_State* state);
+void RegisterVSliderScript(lua_State* state);
+void RegisterScreenScript(lua_State* state);
+void RegisterPanelScript(lua_State* state);
+void RegisterBitmapNumberScript(lua_State* state);
 
 // Pushes a new script object for a live instance, typed by the most derived bound class of its
 // own class. The object refers to the instance by handle: once the instance is gone, every

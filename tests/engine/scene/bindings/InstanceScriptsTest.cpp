@@ -268,3 +268,16 @@ TEST_F(InstanceScriptsTest, ScriptsCanMakeTheirOwnObjects)
     EXPECT_EQ(Global("freeName"), "nil");
     EXPECT_EQ(Global("freeText"), "words");
 }
+
+TEST_F(InstanceScriptsTest, WidgetsAreMoviesToScripts)
+{
+    for (const char* widget : {"Component", "Container", "Button", "CheckBox", "RadioButton", "Slider", "VSlider",
+                               "Screen", "Panel", "BitmapNumber"}) {
+        const std::string name = std::string("a") + widget;
+        EXPECT_TRUE(Run("local w = root:CreateEmptyInstanceCustom('" + name + "', '" + widget + "')\n"
+                        "w:SetX(4)\n"
+                        "assert(#w:GetChildren() >= 0 and w:GetName() == '" + name + "' and tostring(w):find('" +
+                        widget + "'))\n"))
+            << widget << "\n" << LastLine();
+    }
+}
