@@ -133,6 +133,17 @@ size_t MeasureUserdataShift()
     return (kAlignment - address % kAlignment) % kAlignment;
 }
 
+void LogPreprocessorMessages(const ScriptPreprocessor& preprocessor)
+{
+    Logger* logger = Logger::Get();
+    for (const ScriptDiagnostic& message : preprocessor.GetMessages()) {
+        if (logger) {
+            logger->WriteText(WideToUtf8(AnsiToWide(message.file).View()).c_str(), LuaMgr::kLuaChannel, message.line,
+                              AnsiToWide(message.text).View());
+        }
+    }
+}
+
 const char* ResultCodeName(int resultCode)
 {
     switch (resultCode) {
@@ -277,12 +288,7 @@ bool LuaMgr::DoFile(const String& path)
     ScriptPreprocessor preprocessor;
     std::string output;
     const bool processed = preprocessor.ProcessFile(narrowPath, output);
-    for (const std::string& message : preprocessor.GetMessages()) {
-        if (Logger* logger = Logger::Get()) {
-            logger->WriteText(preprocessor.GetFailureFile().c_str(), kLuaChannel, preprocessor.GetFailureLine(),
-                              AnsiToWide(message).View());
-        }
-    }
+    LogPreprocessorMessages(preprocessor);
     if (!processed) {
         return false;
     }
@@ -297,11 +303,7 @@ bool LuaMgr::DoString(const String& text)
     ScriptPreprocessor preprocessor;
     std::string output;
     const bool processed = preprocessor.ProcessString(WideToAnsi(text.View()), output);
-    for (const std::string& message : preprocessor.GetMessages()) {
-        if (Logger* logger = Logger::Get()) {
-            logger->WriteText("[string]", kLuaChannel, preprocessor.GetFailureLine(), AnsiToWide(message).View());
-        }
-    }
+    LogPreprocessorMessages(preprocessor);
     if (!processed) {
         return false;
     }

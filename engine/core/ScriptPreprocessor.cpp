@@ -177,8 +177,6 @@ void ScriptPreprocessor::Reset(const std::string& fileName)
     m_Emitting = true;
     m_Macros.clear();
     m_Messages.clear();
-    m_FailureFile.clear();
-    m_FailureLine = 0;
 }
 
 bool ScriptPreprocessor::ReadScriptFile(const std::string& path, std::string& text)
@@ -225,9 +223,7 @@ bool ScriptPreprocessor::ProcessString(const std::string& text, std::string& out
 
 bool ScriptPreprocessor::Fail(const std::string& reason)
 {
-    m_Messages.push_back(reason);
-    m_FailureFile = m_FileName;
-    m_FailureLine = m_Line + 1;
+    Note(reason);
     return false;
 }
 

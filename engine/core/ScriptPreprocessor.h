@@ -21,6 +21,13 @@ struct ScriptMacro {
     bool objectLike = true;
 };
 
+// A note or failure of a run, where it was met: the file name and the 1-based line.
+struct ScriptDiagnostic {
+    std::string text;
+    std::string file;
+    int line = 0;
+};
+
 // A C-like preprocessor that knows Lua's lexical rules: #include, #define (with or without
 // parameters), #undef, #ifdef, #ifndef, #else, #endif, #warning and #error, macro expansion with
 // __FILE__ and __LINE__, and comments stripped. The output keeps one line for every source line,
@@ -38,10 +45,7 @@ public:
 
     // The diagnostics of the run in order: notes of processing that went on (a redefinition, an
     // #undef of an unknown name, #warning texts) and, last, the reason of a failure.
-    const std::vector<std::string>& GetMessages() const { return m_Messages; }
-    // Where the failure was met: the file name and the 1-based line.
-    const std::string& GetFailureFile() const { return m_FailureFile; }
-    int GetFailureLine() const { return m_FailureLine; }
+    const std::vector<ScriptDiagnostic>& GetMessages() const { return m_Messages; }
 
     // Reads a script file as ProcessFile and #include do; false when it is not delivered.
     static bool ReadScriptFile(const std::string& path, std::string& text);
@@ -86,7 +90,7 @@ private:
     bool ExpandMacros(const std::string& text, int pass, std::string& output);
     bool ExpandCall(const ScriptMacro& macro, Reader& reader, std::string& output);
     bool Fail(const std::string& reason);
-    void Note(const std::string& message) { m_Messages.push_back(message); }
+    void Note(const std::string& message) { m_Messages.push_back({message, m_FileName, m_Line + 1}); }
     void UpdateEmitting();
 
     std::string m_FileName;
@@ -98,9 +102,7 @@ private:
     std::vector<unsigned> m_ConditionStack;
     bool m_Emitting = true;
     std::map<std::string, ScriptMacro> m_Macros;
-    std::vector<std::string> m_Messages;
-    std::string m_FailureFile;
-    int m_FailureLine = 0;
+    std::vector<ScriptDiagnostic> m_Messages;
 };
 
 } // namespace KavellEngine

@@ -166,6 +166,7 @@ TEST_F(LuaMgrTest, AFailedPreprocessingRunsNothing)
 {
     WriteScript("broken.lua", "ran = true\n#endif\n");
     EXPECT_FALSE(lua.DoFile(String(u"broken.lua")));
+    EXPECT_EQ(LastLine(), "broken.lua(2): #endif without corresponding #if<...>.\r\n");
     EXPECT_TRUE(Run("IncludeScript('broken.lua') afterwards = 1"));
     EXPECT_EQ(Global("ran"), "nil");
     EXPECT_EQ(Global("afterwards"), "1");

@@ -26,7 +26,7 @@ Outcome Preprocess(const std::string& text)
     Outcome outcome;
     outcome.ok = preprocessor.ProcessString(text, outcome.output);
     if (!preprocessor.GetMessages().empty()) {
-        outcome.lastMessage = preprocessor.GetMessages().back();
+        outcome.lastMessage = preprocessor.GetMessages().back().text;
     }
     return outcome;
 }
@@ -132,9 +132,9 @@ TEST(ScriptPreprocessor, IncludesDefineMacrosOnly)
     ASSERT_TRUE(preprocessor.ProcessFile("main.lua", output));
     EXPECT_EQ(output, "\nv = 4\n");
     EXPECT_FALSE(preprocessor.ProcessFile("uses_bad.lua", output));
-    EXPECT_EQ(preprocessor.GetMessages().back(), "Plain text in includes.");
-    EXPECT_EQ(preprocessor.GetFailureFile(), "bad.lua");
-    EXPECT_EQ(preprocessor.GetFailureLine(), 1);
+    EXPECT_EQ(preprocessor.GetMessages().back().text, "Plain text in includes.");
+    EXPECT_EQ(preprocessor.GetMessages().back().file, "bad.lua");
+    EXPECT_EQ(preprocessor.GetMessages().back().line, 1);
     EXPECT_FALSE(preprocessor.ProcessFile("escape.lua", output));
     EXPECT_FALSE(preprocessor.ProcessFile("missing.lua", output));
     EXPECT_FALSE(preprocessor.ProcessFile("../input/script/main.lua", output));
@@ -154,5 +154,5 @@ TEST(ScriptPreprocessor, IncludesNestTenDeep)
     std::string output;
     EXPECT_TRUE(preprocessor.ProcessFile("ten.lua", output));
     EXPECT_FALSE(preprocessor.ProcessFile("eleven.lua", output));
-    EXPECT_EQ(preprocessor.GetMessages().back(), "Maximum include level.");
+    EXPECT_EQ(preprocessor.GetMessages().back().text, "Maximum include level.");
 }

@@ -174,6 +174,23 @@ TEST_F(InstanceScriptsTest, TheEngineCallsMouseFunctionsOfHoveredMovies)
     EXPECT_EQ(Global("held"), "false");
 }
 
+TEST_F(InstanceScriptsTest, AMovieMayDeleteItselfFromItsOwnFunction)
+{
+    AddMovie(*outer, u"inner", 20, 20, 20);
+    ASSERT_TRUE(Run("inner = root.outer.inner\n"
+                    "function inner:OnLeftMouseDown() self:DeleteSelf() gone = tostring(root.outer.inner) end\n"
+                    "function inner:OnLeftMouseUp() late = true end\n"
+                    "function root.outer:OnLeftMouseDown() outerToo = true end\n"));
+    ui.OnMouseMove(25, 25);
+    ui.OnMouseDown(0, 0);
+    ui.OnMouseUp(0, 0);
+    ui.UpdateTree();
+    EXPECT_EQ(Global("gone"), "nil");
+    EXPECT_EQ(Global("late"), "nil");
+    EXPECT_EQ(Global("outerToo"), "true");
+    EXPECT_FALSE(Run("inner:GetName()"));
+}
+
 TEST_F(InstanceScriptsTest, TheMouseIsReadInTheRootsSpaceTruncatedTowardZero)
 {
     ui.GetRoot()->SetPosition(-0.9f, 0.7f);
