@@ -204,12 +204,18 @@ TEST_F(InstanceScriptsTest, FrameFunctionsGetTheLabelWhenTheFrameHasOne)
     ASSERT_TRUE(Run("clip = root:CreateInstance('Clip', 'clip')\n"
                     "frames = ''\n"
                     "function clip:OnFrameChanged(label) frames = frames .. self:GetFrame() .. ':' .. tostring(label) .. ';' end\n"
-                    "function clip:OnTimelineStop() frames = frames .. 'stop;' end\n"
+                    "updates = 0\n"
+                    "function clip:OnUpdate() updates = updates + 1 end\n"
+                    "clip:SetOnUpdateEnabled(true)\n"
+                    "root.OnUpdate = {}\n"
+                    "root:SetOnUpdateEnabled(true)\n"
                     "clip:SetPlaying(true)\n"))
         << LastLine();
     ui.UpdateTree();
     ui.UpdateTree();
     EXPECT_EQ(Global("frames"), "1:nil;2:nil;2:two;");
+    EXPECT_EQ(Global("updates"), "2");
+    EXPECT_EQ(Eval("tostring(clip:GetOnUpdateEnabled()) .. tostring(clip:GetPlaying())"), "truetrue");
     EXPECT_EQ(Eval("clip:GetFrameLabel() .. clip:FindFrameFromLabel('two') .. clip:GetLabelOnFrame(2) .. clip:GetNumFrames()"),
               "two2two4");
 }
