@@ -22,6 +22,7 @@ void RegisterVSliderScript(lua_State* state);
 void RegisterScreenScript(lua_State* state);
 void RegisterPanelScript(lua_State* state);
 void RegisterBitmapNumberScript(lua_State* state);
+void RegisterTextFieldScript(lua_State* state);
 
 // Pushes a new script object for a live instance, typed by the most derived bound class of its
 // own class. The object refers to the instance by handle: once the instance is gone, every

@@ -9,6 +9,7 @@
 #include "engine/scene/RadioButton.h"
 #include "engine/scene/Screen.h"
 #include "engine/scene/Slider.h"
+#include "engine/scene/TextField.h"
 #include "engine/scene/bindings/InstanceBindings.h"
 #include "engine/scene/bindings/ScriptInstanceRef.h"
 
@@ -59,6 +60,11 @@ void RegisterScreenScript(lua_State* state)
 void RegisterPanelScript(lua_State* state)
 {
     RegisterPlainInstanceScript<Panel, Container>(state, "Panel");
+}
+
+void RegisterTextFieldScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<TextField, Component>(state, "TextField");
 }
 
 void RegisterBitmapNumberScript(lua_State* state)
