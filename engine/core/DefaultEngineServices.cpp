@@ -4,6 +4,7 @@
 #include "engine/core/SplashScreens.h"
 #include "engine/core/LuaMgr.h"
 #include "engine/render/QuadBatch.h"
+#include "engine/render/RenderCanvas.h"
 #include "engine/render/RenderManager.h"
 #include "engine/render/ResourceManager.h"
 #include "engine/scene/ScreenMgr.h"
@@ -47,6 +48,8 @@ std::unique_ptr<IRenderService> EngineServiceFactory::CreateRenderer(EngineManag
 {
     auto renderer = std::make_unique<RenderManager>(MakeEngineRenderHost(engine));
     renderer->SetQuadBatchFactory([](RenderManager& owner) { return std::make_unique<QuadBatch>(owner); });
+    renderer->SetCanvasManagerFactory(
+        [](RenderManager& owner) { return std::make_unique<CRenderCanvasManager>(owner); });
     return renderer;
 }
 

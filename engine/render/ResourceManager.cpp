@@ -104,6 +104,21 @@ bool ResourceManager::SetPersistent(uint32_t id)
     return true;
 }
 
+void ResourceManager::ClearPersistent(uint32_t id)
+{
+    const auto found = m_Resources.find(id);
+    if (found == m_Resources.end() || !found->second->m_Persistent) {
+        return;
+    }
+    ResourceBase* resource = found->second.get();
+    resource->m_Persistent = false;
+    if (resource->m_RefCount == 0) {
+        m_Names.erase(resource->GetName());
+        std::erase(m_OnDemand, resource);
+        m_Resources.erase(found);
+    }
+}
+
 void ResourceManager::AddPersistentPrefix(const String& prefix)
 {
     if (std::find(m_PersistentPrefixes.begin(), m_PersistentPrefixes.end(), prefix) != m_PersistentPrefixes.end()) {

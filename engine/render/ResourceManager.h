@@ -39,6 +39,8 @@ public:
     void Release(uint32_t id);
     // Loads the resource now and keeps it loaded and registered from then on.
     bool SetPersistent(uint32_t id);
+    // Ends the keeping: a resource no one refers to any more is deleted now.
+    void ClearPersistent(uint32_t id);
     // Every resource whose name starts with the prefix, now or later, becomes persistent.
     void AddPersistentPrefix(const String& prefix);
     // Unloads the on-demand resources unused for more than their delay in frames.

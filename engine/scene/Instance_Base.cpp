@@ -6,6 +6,8 @@
 #include "engine/core/Console.h"
 #include "engine/core/Format.h"
 #include "engine/render/BlendModes.h"
+#include "engine/render/QuadBatch.h"
+#include "engine/render/RenderCanvas.h"
 #include "engine/render/RenderManager.h"
 #include "engine/scene/DefinitionLibrary.h"
 #include "engine/scene/IInstanceScripts.h"
@@ -26,6 +28,8 @@ void SetRedrawFlags()
 }
 
 } // namespace
+
+Instance_Base::Instance_Base() = default;
 
 Instance_Base::~Instance_Base()
 {
@@ -573,6 +577,31 @@ void Instance_Base::MoveAboveIfBelow(const WeakHandle& sibling)
         return;
     }
     MoveNextTo(sibling, true);
+}
+
+IRenderCanvas* Instance_Base::GetCanvas(bool create)
+{
+    if (!m_Canvas && create) {
+        RenderManager* renderer = RenderManager::Get();
+        if (auto* canvases = renderer ? dynamic_cast<CRenderCanvasManager*>(renderer->GetCanvasManager()) : nullptr) {
+            m_Canvas = canvases->CreateCanvas();
+        }
+    }
+    return m_Canvas.get();
+}
+
+void Instance_Base::FlushCanvasLayer(const Matrix3& matrix, int layer)
+{
+    if (!m_Canvas || m_Canvas->IsLayerEmpty(layer)) {
+        return;
+    }
+    // Quads batched so far lie below the canvas; a hidden canvas only clears itself when asked.
+    if (RenderManager* renderer = RenderManager::Get(); renderer && m_Canvas->GetVisible()) {
+        if (QuadBatch* batch = renderer->GetTypedQuadBatch()) {
+            batch->SetBatchState(nullptr);
+        }
+    }
+    m_Canvas->Flush(matrix, layer);
 }
 
 void Instance_Base::GetMouseLocalPosition(float& x, float& y)

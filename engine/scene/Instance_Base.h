@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -13,6 +14,7 @@
 namespace KavellEngine {
 
 class IInstanceTreeHost;
+class IRenderCanvas;
 
 using HitList = std::vector<WeakHandle>;
 
@@ -36,7 +38,7 @@ class Instance_Base : public RObject, public IHandleInstance {
     static constexpr uint32_t kLockRotation = 0x4;
     static constexpr uint32_t kLockOpacity = 0x8;
 
-    Instance_Base() = default;
+    Instance_Base();
     ~Instance_Base() override;
     Instance_Base(const Instance_Base&) = delete;
     Instance_Base& operator=(const Instance_Base&) = delete;
@@ -165,6 +167,10 @@ class Instance_Base : public RObject, public IHandleInstance {
     void MoveAbove(const WeakHandle& sibling);
     void MoveAboveIfBelow(const WeakHandle& sibling);
 
+    // The instance's debug drawing surface, made on first use when asked to; null without a
+    // render manager that makes canvases.
+    IRenderCanvas* GetCanvas(bool create);
+
     // The mouse position of the user interface in this instance's own space.
     void GetMouseLocalPosition(float& x, float& y);
     // Adds the instance to the user interface's bookmarks for the debug overlay, or takes it off.
@@ -178,6 +184,9 @@ class Instance_Base : public RObject, public IHandleInstance {
     void RemoveFromParent(bool clearHandlers);
 
 protected:
+    // Flushes the quad batch and draws one layer of a visible canvas that has something in it.
+    void FlushCanvasLayer(const Matrix3& matrix, int layer);
+
     // Below the box test of CollectHits, with the point in this instance's own space. A leaf
     // passes its own pixel test and reports its parent; a movie walks its children.
     virtual WeakHandle CollectHitsLocal(float x, float y, bool hollow, bool onlyEnabled, HitList* hits);
@@ -230,6 +239,7 @@ private:
 
     IInstanceTreeHost* m_Host = nullptr;
     bool m_Counted = true;
+    std::unique_ptr<IRenderCanvas> m_Canvas;
 };
 
 } // namespace KavellEngine

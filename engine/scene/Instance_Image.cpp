@@ -179,6 +179,8 @@ void Instance_Image::Draw(const Matrix3& parentMatrix, float parentOpacity)
     if (!batch) {
         return;
     }
+    // The canvas of an image draws in its unit-quad space: (-0.5, -0.5) to (0.5, 0.5).
+    FlushCanvasLayer(quad, 0);
     if (m_ShadowX != 0.0f || m_ShadowY != 0.0f) {
         Matrix3 shadow = quad;
         shadow[6] += m_ShadowX;
@@ -186,6 +188,7 @@ void Instance_Image::Draw(const Matrix3& parentMatrix, float parentOpacity)
         AddImageQuad(*batch, shadow, m_ShadowColor, filter);
     }
     AddImageQuad(*batch, quad, colour, filter);
+    FlushCanvasLayer(quad, 1);
 }
 
 void Instance_Image::AddImageQuad(QuadBatch& batch, const Matrix3& quad, uint32_t colour, uint8_t filter) const

@@ -937,6 +937,7 @@ void Instance_Movie::Draw(const Matrix3& parentMatrix, float parentOpacity)
             return;
         }
     }
+    FlushCanvasLayer(global, 0);
     for (Instance_Base* child : m_DrawOrder) {
         child->Draw(global, opacity);
     }
@@ -947,6 +948,7 @@ void Instance_Movie::Draw(const Matrix3& parentMatrix, float parentOpacity)
             effects->DrawEmitter(emitter, parentMatrix, opacity);
         }
     }
+    FlushCanvasLayer(global, 1);
 }
 
 // ---- Forwarding setters ----

@@ -4,6 +4,7 @@
 
 #include "engine/core/EngineManager.h"
 #include "engine/core/TextConvert.h"
+#include "engine/render/RenderCanvas.h"
 #include "engine/scene/DefinitionLibrary.h"
 #include "engine/scene/IInstanceEventHandler.h"
 #include "engine/scene/IInstanceScripts.h"
@@ -123,6 +124,9 @@ void UserInterface::Draw()
     }
     if (m_Root) {
         m_Root->Draw(kIdentityMatrix3, 1.0f);
+        if (IRenderCanvas* canvas = m_Root->GetCanvas(false)) {
+            canvas->Reset();
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 #include "engine/core/TextConvert.h"
 #include "engine/core/XmlNode.h"
 #include "engine/render/QuadBatch.h"
+#include "engine/render/RenderCanvas.h"
 #include "engine/render/RenderManager.h"
 #include "engine/render/ResourceManager.h"
 #include "engine/render/ResourceTexture.h"
@@ -112,6 +113,8 @@ protected:
         renderHost = ownedHost.get();
         renderer = std::make_unique<RenderManager>(std::move(ownedHost));
         renderer->SetQuadBatchFactory([](RenderManager& owner) { return std::make_unique<QuadBatch>(owner); });
+        renderer->SetCanvasManagerFactory(
+            [](RenderManager& owner) { return std::make_unique<CRenderCanvasManager>(owner); });
         renderer->SetClearColour(kBackground);
         ASSERT_TRUE(renderer->Initialize(*window, false));
         batch = renderer->GetTypedQuadBatch();
