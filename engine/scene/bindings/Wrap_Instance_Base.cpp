@@ -2,6 +2,7 @@
 #include <luabind/luabind.hpp>
 #include <luabind/object.hpp>
 
+#include "engine/render/RenderCanvas.h"
 #include "engine/scene/Instance_Image.h"
 #include "engine/scene/Instance_Movie.h"
 #include "engine/scene/Instance_Text.h"
@@ -79,6 +80,94 @@ bool Equals(const luabind::object& left, const luabind::object& right)
     }
 }
 
+// The canvas methods: each makes the canvas on first use; without a canvas they do nothing.
+template <typename Action>
+void WithCanvas(Instance_Base& self, Action action)
+{
+    if (IRenderCanvas* canvas = self.GetCanvas(true)) {
+        action(*canvas);
+    }
+}
+
+void CanvasClear(Instance_Base& self)
+{
+    WithCanvas(self, [](IRenderCanvas& canvas) { canvas.Reset(); });
+}
+
+bool CanvasIsClear(Instance_Base& self)
+{
+    IRenderCanvas* canvas = self.GetCanvas(true);
+    return !canvas || canvas->IsEmpty();
+}
+
+void CanvasSetClearOnRender(Instance_Base& self, bool clear)
+{
+    WithCanvas(self, [clear](IRenderCanvas& canvas) { canvas.SetAutoClear(clear); });
+}
+
+bool CanvasGetClearOnRender(Instance_Base& self)
+{
+    IRenderCanvas* canvas = self.GetCanvas(true);
+    return canvas && canvas->GetAutoClear();
+}
+
+void CanvasSetVisible(Instance_Base& self, bool visible)
+{
+    WithCanvas(self, [visible](IRenderCanvas& canvas) { canvas.SetVisible(visible); });
+}
+
+bool CanvasGetVisible(Instance_Base& self)
+{
+    IRenderCanvas* canvas = self.GetCanvas(true);
+    return canvas && canvas->GetVisible();
+}
+
+void CanvasDrawLine(Instance_Base& self, float x1, float y1, float x2, float y2, uint32_t colour)
+{
+    WithCanvas(self, [&](IRenderCanvas& canvas) { canvas.DrawLine({x1, y1}, {x2, y2}, colour); });
+}
+
+void CanvasDrawTriangle(Instance_Base& self, float x1, float y1, float x2, float y2, float x3, float y3, uint32_t colour)
+{
+    WithCanvas(self, [&](IRenderCanvas& canvas) { canvas.DrawTriangle({x1, y1}, {x2, y2}, {x3, y3}, colour, false); });
+}
+
+void CanvasDrawTriangleFilled(Instance_Base& self, float x1, float y1, float x2, float y2, float x3, float y3,
+                              uint32_t colour)
+{
+    WithCanvas(self, [&](IRenderCanvas& canvas) { canvas.DrawTriangle({x1, y1}, {x2, y2}, {x3, y3}, colour, true); });
+}
+
+void CanvasDrawRect(Instance_Base& self, float x1, float y1, float x2, float y2, uint32_t colour)
+{
+    WithCanvas(self, [&](IRenderCanvas& canvas) { canvas.DrawRect(Point2{x1, y1}, Point2{x2, y2}, colour, false); });
+}
+
+void CanvasDrawRectFilled(Instance_Base& self, float x1, float y1, float x2, float y2, uint32_t colour)
+{
+    WithCanvas(self, [&](IRenderCanvas& canvas) { canvas.DrawRect(Point2{x1, y1}, Point2{x2, y2}, colour, true); });
+}
+
+void CanvasDrawCircle(Instance_Base& self, float x, float y, float radius, uint32_t colour, int segments)
+{
+    WithCanvas(self, [&](IRenderCanvas& canvas) { canvas.DrawCircle({x, y}, radius, colour, false, segments); });
+}
+
+void CanvasDrawCircleFilled(Instance_Base& self, float x, float y, float radius, uint32_t colour, int segments)
+{
+    WithCanvas(self, [&](IRenderCanvas& canvas) { canvas.DrawCircle({x, y}, radius, colour, true, segments); });
+}
+
+void CanvasDrawTextLine(Instance_Base& self, float x, float y, int size, uint32_t colour, const std::string& text)
+{
+    WithCanvas(self, [&](IRenderCanvas& canvas) { canvas.DrawTextString({x, y}, size, colour, Utf8ToWide(text)); });
+}
+
+void CanvasSetRenderPass(Instance_Base& self, int layer)
+{
+    WithCanvas(self, [layer](IRenderCanvas& canvas) { canvas.SetLayer(layer); });
+}
+
 template <class T>
 void PushReference(lua_State* state, T& instance)
 {
@@ -131,6 +220,21 @@ void RegisterInstanceBaseScript(lua_State* state)
                                .def("SetColor", &Self::SetColor)
                                .def("SetAllowFiltering", &Self::SetAllowFiltering)
                                .def("SetDropShadow", &Self::SetDropShadow)
+                               .def("CanvasClear", &CanvasClear)
+                               .def("CanvasIsClear", &CanvasIsClear)
+                               .def("CanvasSetClearOnRender", &CanvasSetClearOnRender)
+                               .def("CanvasGetClearOnRender", &CanvasGetClearOnRender)
+                               .def("CanvasSetVisible", &CanvasSetVisible)
+                               .def("CanvasGetVisible", &CanvasGetVisible)
+                               .def("CanvasDrawLine", &CanvasDrawLine)
+                               .def("CanvasDrawTriangle", &CanvasDrawTriangle)
+                               .def("CanvasDrawTriangleFilled", &CanvasDrawTriangleFilled)
+                               .def("CanvasDrawRect", &CanvasDrawRect)
+                               .def("CanvasDrawRectFilled", &CanvasDrawRectFilled)
+                               .def("CanvasDrawCircle", &CanvasDrawCircle)
+                               .def("CanvasDrawCircleFilled", &CanvasDrawCircleFilled)
+                               .def("CanvasDrawTextLine", &CanvasDrawTextLine)
+                               .def("CanvasSetRenderPass", &CanvasSetRenderPass)
                                .def("__eq", &Equals)
                                .property("p_fX", &Self::GetX, &Self::SetX)
                                .property("p_fY", &Self::GetY, &Self::SetY)];

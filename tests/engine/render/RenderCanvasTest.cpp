@@ -1,7 +1,10 @@
 #include "tests/engine/scene/ImageSceneFixture.h"
 
+#include "engine/core/Logger.h"
+#include "engine/core/LuaMgr.h"
 #include "engine/render/RenderCanvas.h"
 #include "engine/scene/Instance_Movie.h"
+#include "engine/scene/UserInterface.h"
 
 using namespace ImageSceneTesting;
 using Platform::Gfx::PrimitiveType;
@@ -168,4 +171,29 @@ TEST_F(RenderCanvasTest, TextsAreFormattedIntoOneTexturedRectangle)
     ASSERT_EQ(canvas->GetCommands(1).size(), 1u);
     EXPECT_NE(canvas->GetCommands(1)[0].textureId, 0u);
     EXPECT_FLOAT_EQ(canvas->GetVertices()[2].x, 1.0f + static_cast<float>(width));
+}
+
+TEST_F(RenderCanvasTest, ScriptsDrawOnTheCanvasOfAnInstance)
+{
+    Logger logger;
+    LuaMgr lua;
+    ASSERT_TRUE(lua.Initialize());
+    UserInterface ui(nullptr, nullptr);
+    ui.SetScripts(&lua);
+    ASSERT_TRUE(ui.Initialize());
+    ASSERT_TRUE(lua.DoString(String(u"assert(root:CanvasIsClear())\n"
+                                    "root:CanvasDrawRectFilled(0, 0, 4, 4, 0xffff0000)\n"
+                                    "root:CanvasSetRenderPass(0)\n"
+                                    "root:CanvasDrawCircle(5, 5, 3, 0xff00ff00, 6)\n"
+                                    "root:CanvasSetClearOnRender(true)\n"
+                                    "assert(root:CanvasGetClearOnRender() and root:CanvasGetVisible())\n"
+                                    "assert(not root:CanvasIsClear())")))
+        << logger.GetLastLine().ToUtf8();
+    auto* drawing = dynamic_cast<CRenderCanvas*>(ui.GetRoot()->GetCanvas(false));
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_EQ(drawing->GetCommands(1).size(), 1u);
+    ASSERT_EQ(drawing->GetCommands(0).size(), 1u);
+    EXPECT_EQ(drawing->GetCommands(0)[0].primitiveCount, 6u);
+    ASSERT_TRUE(lua.DoString(String(u"root:CanvasClear()")));
+    EXPECT_TRUE(drawing->IsEmpty());
 }
