@@ -286,8 +286,12 @@ void FontManager::AddFace(FT_Face face, const String& path, std::vector<uint8_t>
     entry->path = path;
     // The vector's buffer does not move with the vector, so the face keeps reading it.
     entry->bytes = std::move(bytes);
-    // OpenType faces without a kerning table get a pair-kerning reader here once one exists;
-    // until then such faces are laid out without kerning.
+    // OpenType faces without a kerning table of their own are kerned from their GPOS pairs.
+    const std::u16string_view name = path.View();
+    const bool isOtf = name.size() >= 4 && EqualsNoCase(name.substr(name.size() - 4), u".otf");
+    if (isOtf && !FT_HAS_KERNING(face) && !FT_IS_FIXED_WIDTH(face)) {
+        entry->kerning = ReadOtfKerning(entry->bytes.data(), entry->bytes.size());
+    }
     face->generic.data = entry->kerning.get();
     m_Faces.push_back(std::move(entry));
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace KavellEngine {
 
@@ -28,5 +30,10 @@ public:
     virtual ~IOtfFont() = default;
     virtual const IOtfGposTable& GetGpos() const = 0;
 };
+
+// Reads the pair kerning of a CFF-flavoured OpenType font: the first lookup of the 'kern'
+// feature of the 'latn' script (else the first script). A font without one, or damaged, gives
+// a reader that answers no pair.
+std::unique_ptr<IOtfFont> ReadOtfKerning(const uint8_t* bytes, size_t length);
 
 } // namespace KavellEngine
