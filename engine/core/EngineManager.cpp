@@ -7,7 +7,9 @@
 #include "engine/core/FSCompressedSource.h"
 #include "engine/core/FSLooseFiles.h"
 #include "engine/core/FatalErrors.h"
+#include "engine/core/ClientDll.h"
 #include "engine/core/FileManager.h"
+#include "engine/scene/UserInterface.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Logger.h"
 #include "engine/core/RenderWindow.h"
@@ -25,7 +27,8 @@
 namespace KavellEngine {
 
 EngineManager::EngineManager(std::unique_ptr<EngineServiceFactory> services)
-    : m_Factory(services ? std::move(services) : std::make_unique<EngineServiceFactory>())
+    : m_Factory(services ? std::move(services) : std::make_unique<EngineServiceFactory>()),
+      m_Client(std::make_unique<ClientDll>())
 {
 }
 
@@ -76,13 +79,22 @@ bool EngineManager::InitializeLocked(IKavellGame* game, bool& quitRequested)
     m_Logger = std::make_unique<Logger>();
     // There are no terminal-service sessions here: the session check always passes.
     InstallExitHandlers();
-    // No client library is loaded on this platform, so the engine's own crash handler stands;
-    // its message goes to the window system's message box.
-    SetFatalMessagePresenter([](const String& text, const String& caption) {
-        Platform::Windowing().ShowMessageBox(caption.ToUtf8(), text.ToUtf8());
-    });
-    SetCrashPreHook([] { Platform::Windowing().ReleaseCursorClip(); });
-    InstallCrashHandler();
+    // An active client library handles crashes itself; otherwise the engine's own crash handler
+    // stands, its message going to the window system's message box.
+    const FileVersion version = GetFileVersion();
+    const String modulePath = GetModulePath();
+    const size_t programFolderEnd = modulePath.ReverseFind(u'/');
+    if (programFolderEnd != String::npos) {
+        m_ClientActive = m_Client->Load(modulePath.Left(programFolderEnd + 1).ToUtf8(),
+                                        ClientStartupRecord::Make(version.build, version.revision));
+    }
+    if (!m_ClientActive) {
+        SetFatalMessagePresenter([](const String& text, const String& caption) {
+            Platform::Windowing().ShowMessageBox(caption.ToUtf8(), text.ToUtf8());
+        });
+        SetCrashPreHook([] { Platform::Windowing().ReleaseCursorClip(); });
+        InstallCrashHandler();
+    }
 
     m_XmlCache = std::make_unique<XmlCache>();
     m_FileManager = std::make_unique<FileManager>();
@@ -198,6 +210,13 @@ bool EngineManager::InitializeLocked(IKavellGame* game, bool& quitRequested)
             return Fail();
         }
     }
+    if (m_ClientActive) {
+        if (auto* ui = dynamic_cast<UserInterface*>(m_UserInterface.get())) {
+            m_ClientForwarder = std::make_unique<ClientInputForwarder>(
+                *m_Client, [this] { return m_FrameTimer ? m_FrameTimer->GetGameTimeSeconds() : 0.0; });
+            ui->AddEventListener(m_ClientForwarder.get());
+        }
+    }
     return true;
 }
 
@@ -248,6 +267,13 @@ void EngineManager::Shutdown()
     m_XmlCache.reset();
     m_FileManager.reset();
     m_SaveStore.reset();
+    // The client library hears of the end once the engine's objects are gone, and only once.
+    m_ClientForwarder.reset();
+    if (m_Client->IsLoaded()) {
+        m_Client->Shutdown();
+        m_Client = std::make_unique<ClientDll>();
+        m_ClientActive = false;
+    }
     if (m_RenderWindow) {
         m_RenderWindow->Hide();
         m_RenderWindow.reset();
@@ -273,7 +299,7 @@ void EngineManager::ReportSettings(StringList& names, StringList& values)
     if (m_Game) {
         m_Game->AppendSettingsReport(names, values);
     }
-    // Without the client library the report has no receiver beyond the game.
+    m_Client->ReportOptions(names, values, m_FrameTimer ? m_FrameTimer->GetGameTimeSeconds() : 0.0);
 }
 
 void EngineManager::RequestQuit()

@@ -17,6 +17,8 @@ class SingleInstanceGuard;
 
 namespace KavellEngine {
 
+class ClientDll;
+class ClientInputForwarder;
 class FileManager;
 class FrameTimer;
 class Logger;
@@ -81,6 +83,8 @@ public:
     IUserInterfaceService* GetUserInterface() const { return m_UserInterface.get(); }
     IRenderService* GetRenderer() const { return m_Renderer.get(); }
     IAudioService* GetAudio() const { return m_Audio.get(); }
+    // The companion library's entry points; their defaults do nothing without the library.
+    ClientDll& GetClient() { return *m_Client; }
 
     // The size of the monitor that holds the window, and the window's position before it went
     // full screen.
@@ -103,6 +107,9 @@ private:
     std::unique_ptr<IRenderService> m_Renderer;
     std::unique_ptr<XmlCache> m_XmlCache;
     std::unique_ptr<IAudioService> m_Audio;
+    std::unique_ptr<ClientDll> m_Client;
+    std::unique_ptr<ClientInputForwarder> m_ClientForwarder;
+    bool m_ClientActive = false;
     std::unique_ptr<FileManager> m_FileManager;
     IKavellGame* m_Game = nullptr;
     std::unique_ptr<FrameTimer> m_FrameTimer;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/ClientDll.h"
 #include "engine/core/EngineManager.h"
 #include "engine/core/FatalErrors.h"
 #include "engine/core/FrameTimer.h"
@@ -72,8 +73,7 @@ public:
             ui->Draw();
         }
     }
-    // The client library's per-frame entry belongs here once the client bridge exists.
-    void OnFramePresented() override {}
+    void OnFramePresented() override { m_Engine.GetClient().FramePresented(); }
     bool IsSessionLocked() const override { return m_Engine.IsSessionLocked(); }
     void SetMonitorSize(int width, int height) override { m_Engine.SetMonitorSize(width, height); }
     void ApplyFullscreenStyle() override { m_Engine.ApplyFullscreenStyle(); }
