@@ -241,42 +241,36 @@ struct SOtfLookupList {
                                 OtfValueRecord& record2) const = 0;
     };
 
-    static std::unique_ptr<ICoverageTable> LoadCoverage(OtfReader& reader, size_t offset)
+    // A coverage or class table at the offset, in format 1 or 2; null for another format or a
+    // table that does not read whole. The reader is left where it was.
+    template <class Table, class Format1, class Format2>
+    static std::unique_ptr<Table> LoadFormatTable(OtfReader& reader, size_t offset)
     {
         const size_t back = reader.Position();
-        std::unique_ptr<ICoverageTable> coverage;
+        std::unique_ptr<Table> table;
         if (reader.Seek(offset)) {
             const uint16_t format = reader.U16();
             if (format == 1) {
-                coverage = std::make_unique<CCoverageTableFormat1>();
+                table = std::make_unique<Format1>();
             } else if (format == 2) {
-                coverage = std::make_unique<CCoverageTableFormat2>();
+                table = std::make_unique<Format2>();
             }
-            if (coverage && !coverage->Load(reader)) {
-                coverage.reset();
+            if (table && !table->Load(reader)) {
+                table.reset();
             }
         }
         reader.Seek(back);
-        return coverage;
+        return table;
+    }
+
+    static std::unique_ptr<ICoverageTable> LoadCoverage(OtfReader& reader, size_t offset)
+    {
+        return LoadFormatTable<ICoverageTable, CCoverageTableFormat1, CCoverageTableFormat2>(reader, offset);
     }
 
     static std::unique_ptr<IClassDefTable> LoadClassDef(OtfReader& reader, size_t offset)
     {
-        const size_t back = reader.Position();
-        std::unique_ptr<IClassDefTable> classes;
-        if (reader.Seek(offset)) {
-            const uint16_t format = reader.U16();
-            if (format == 1) {
-                classes = std::make_unique<CClassDefTableFormat1>();
-            } else if (format == 2) {
-                classes = std::make_unique<CClassDefTableFormat2>();
-            }
-            if (classes && !classes->Load(reader)) {
-                classes.reset();
-            }
-        }
-        reader.Seek(back);
-        return classes;
+        return LoadFormatTable<IClassDefTable, CClassDefTableFormat1, CClassDefTableFormat2>(reader, offset);
     }
 
     class CPairPosSubTableFormat1 final : public IPairPosSubTable {

@@ -220,9 +220,14 @@ void CRenderCanvas::DrawTexturedRect(const Point2& p1, const Point2& p2, uint32_
                                      const UvRect* uvRect)
 {
     const UvRect uv = uvRect ? *uvRect : UvRect{0.0f, 0.0f, 1.0f, 1.0f};
+    AddTexturedRect({p1.x - kTexelOffset, p1.y - kTexelOffset}, {p2.x - kTexelOffset, p2.y - kTexelOffset}, colour,
+                    textureId, uv);
+}
+
+void CRenderCanvas::AddTexturedRect(const Point2& a, const Point2& b, uint32_t colour, uint32_t textureId,
+                                    const UvRect& uv)
+{
     Command& command = OpenCommand(PrimitiveType::TriangleList, textureId);
-    const Point2 a{p1.x - kTexelOffset, p1.y - kTexelOffset};
-    const Point2 b{p2.x - kTexelOffset, p2.y - kTexelOffset};
     const uint16_t first = AddVertex(command, a, colour, uv.left, uv.top);
     AddVertex(command, {b.x, a.y}, colour, uv.right, uv.top);
     AddVertex(command, b, colour, uv.right, uv.bottom);
@@ -282,17 +287,10 @@ void CRenderCanvas::DrawTextString(const Point2& position, int size, uint32_t co
     }
     const TextExtent extent = renderer->MeasureText(font, kept);
     const TextTexture texture = renderer->GetTextTexture(0, font, kept, extent.width, extent.height);
-    const UvRect uv{texture.leftU, texture.topV, texture.rightU, texture.bottomV};
-    // Text textures already put texel centres on pixel centres.
-    Command& command = OpenCommand(PrimitiveType::TriangleList, texture.resourceId);
+    // Text textures already put texel centres on pixel centres: no half-pixel offset.
     const Point2 end{position.x + static_cast<float>(extent.width), position.y + static_cast<float>(extent.height)};
-    const uint16_t first = AddVertex(command, position, colour, uv.left, uv.top);
-    AddVertex(command, {end.x, position.y}, colour, uv.right, uv.top);
-    AddVertex(command, end, colour, uv.right, uv.bottom);
-    AddVertex(command, {position.x, end.y}, colour, uv.left, uv.bottom);
-    AddIndices(command, {first, uint16_t(first + 1), uint16_t(first + 2), first, uint16_t(first + 2), uint16_t(first + 3)});
-    command.vertexCount += 4;
-    command.primitiveCount += 2;
+    AddTexturedRect(position, end, colour, texture.resourceId,
+                    UvRect{texture.leftU, texture.topV, texture.rightU, texture.bottomV});
 }
 
 void CRenderCanvas::MeasureTextString(int& width, int& height, int size, const String& text)

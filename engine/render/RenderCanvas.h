@@ -153,6 +153,8 @@ private:
     // Appends a vertex and returns its index relative to the command's first vertex.
     uint16_t AddVertex(const Command& command, const Point2& point, uint32_t colour, float u = 0.0f, float v = 0.0f);
     void AddIndices(Command& command, std::initializer_list<uint16_t> indices);
+    // A rectangle from a to b with its texture coordinates, as two triangles.
+    void AddTexturedRect(const Point2& a, const Point2& b, uint32_t colour, uint32_t textureId, const UvRect& uv);
     void PinTexture(uint32_t textureId);
     float Depth() const;
 
