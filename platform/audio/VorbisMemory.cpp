@@ -1,0 +1,120 @@
+#include "platform/audio/VorbisMemory.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace Platform::Audio {
+
+struct VorbisMemoryDecoder::State {
+    std::shared_ptr<const std::vector<uint8_t>> bytes;
+    size_t position = 0;
+    OggVorbis_File file{};
+    bool open = false;
+};
+
+namespace {
+
+size_t ReadBytes(void* target, size_t size, size_t count, void* source)
+{
+    auto& state = *static_cast<VorbisMemoryDecoder::State*>(source);
+    if (size == 0) {
+        return 0;
+    }
+    const size_t left = state.bytes->size() - state.position;
+    const size_t items = std::min(count, left / size);
+    std::memcpy(target, state.bytes->data() + state.position, items * size);
+    state.position += items * size;
+    return items;
+}
+
+int SeekBytes(void* source, ogg_int64_t offset, int whence)
+{
+    auto& state = *static_cast<VorbisMemoryDecoder::State*>(source);
+    const auto size = static_cast<ogg_int64_t>(state.bytes->size());
+    ogg_int64_t target = offset;
+    if (whence == SEEK_CUR) {
+        target += static_cast<ogg_int64_t>(state.position);
+    } else if (whence == SEEK_END) {
+        target += size;
+    }
+    if (target < 0 || target > size) {
+        return -1;
+    }
+    state.position = static_cast<size_t>(target);
+    return 0;
+}
+
+long TellBytes(void* source)
+{
+    return static_cast<long>(static_cast<VorbisMemoryDecoder::State*>(source)->position);
+}
+
+} // namespace
+
+VorbisMemoryDecoder::VorbisMemoryDecoder(std::unique_ptr<State> state) : m_State(std::move(state)) {}
+
+VorbisMemoryDecoder::~VorbisMemoryDecoder()
+{
+    if (m_State->open) {
+        ov_clear(&m_State->file);
+    }
+}
+
+std::unique_ptr<VorbisMemoryDecoder> VorbisMemoryDecoder::Open(std::shared_ptr<const std::vector<uint8_t>> bytes)
+{
+    if (!bytes || bytes->empty()) {
+        return nullptr;
+    }
+    auto state = std::make_unique<State>();
+    state->bytes = std::move(bytes);
+    const ov_callbacks callbacks{ReadBytes, SeekBytes, nullptr, TellBytes};
+    if (ov_open_callbacks(state.get(), &state->file, nullptr, 0, callbacks) != 0) {
+        return nullptr;
+    }
+    state->open = true;
+    const vorbis_info* info = ov_info(&state->file, -1);
+    const ogg_int64_t total = ov_pcm_total(&state->file, -1);
+    if (!info || total < 0) {
+        ov_clear(&state->file);
+        return nullptr;
+    }
+    std::unique_ptr<VorbisMemoryDecoder> decoder(new VorbisMemoryDecoder(std::move(state)));
+    decoder->m_Channels = info->channels;
+    decoder->m_Rate = static_cast<int>(info->rate);
+    decoder->m_LengthFrames = static_cast<uint64_t>(total);
+    return decoder;
+}
+
+size_t VorbisMemoryDecoder::Read(std::vector<int16_t>& out, size_t maxFrames)
+{
+    const size_t frameBytes = static_cast<size_t>(m_Channels) * sizeof(int16_t);
+    const size_t start = out.size();
+    out.resize(start + maxFrames * static_cast<size_t>(m_Channels));
+    auto* target = reinterpret_cast<char*>(out.data() + start);
+    size_t wanted = maxFrames * frameBytes;
+    size_t got = 0;
+    while (got < wanted) {
+        int section = 0;
+        const long n = ov_read(&m_State->file, target + got, static_cast<int>(std::min<size_t>(wanted - got, 1 << 16)),
+                               0, 2, 1, &section);
+        if (n == OV_HOLE) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        got += static_cast<size_t>(n);
+    }
+    const size_t frames = got / frameBytes;
+    out.resize(start + frames * static_cast<size_t>(m_Channels));
+    return frames;
+}
+
+bool VorbisMemoryDecoder::Seek(uint64_t frame)
+{
+    return ov_pcm_seek(&m_State->file, static_cast<ogg_int64_t>(std::min(frame, m_LengthFrames))) == 0;
+}
+
+} // namespace Platform::Audio
