@@ -3,6 +3,7 @@
 #include "engine/core/EngineManager.h"
 #include "engine/core/SplashScreens.h"
 #include "engine/core/LuaMgr.h"
+#include "engine/render/Audio.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/RenderCanvas.h"
 #include "engine/render/RenderManager.h"
@@ -53,9 +54,10 @@ std::unique_ptr<IRenderService> EngineServiceFactory::CreateRenderer(EngineManag
     return renderer;
 }
 
-std::unique_ptr<IAudioService> EngineServiceFactory::CreateAudio(EngineManager&)
+std::unique_ptr<IAudioService> EngineServiceFactory::CreateAudio(EngineManager& engine)
 {
-    return std::make_unique<SilentAudio>();
+    IUserInterfaceService* ui = engine.GetUserInterface();
+    return std::make_unique<Audio>(ResourceManager::Get(), ui ? &ui->GetConsole() : nullptr);
 }
 
 std::unique_ptr<IEffectLibraryService> EngineServiceFactory::CreateEmitterLibrary(EngineManager&)

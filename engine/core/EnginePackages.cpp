@@ -28,7 +28,11 @@ bool EngineManager::LoadPackage(const String& name, const String& folder, bool c
     XmlCache* cache = XmlCache::Get();
     UserInterface* ui = UserInterface::Get();
     bool loaded = false;
-    if (files->RestrictTo(name) && cache && ui && ui->GetDefinitionLibrary()) {
+    const bool restricted = files->RestrictTo(name);
+    if (folder == u"input" && m_Audio) {
+        m_Audio->LoadConfig();
+    }
+    if (restricted && cache && ui && ui->GetDefinitionLibrary()) {
         const String librariesName(u"libraries.xml");
         const String metaName(u"libraries_meta.xml");
         cache->Unload(librariesName);

@@ -105,8 +105,10 @@ public:
     virtual bool CreateSystem(int channelCount) = 0;
     virtual void SetMuted(bool muted) = 0;
     virtual void Update() = 0;
+    // Reads the sound classes and named sounds of the audio configuration.
+    virtual bool LoadConfig() { return false; }
     // Plays a sound of the audio configuration by name; an empty handle when nothing plays.
-    virtual WeakHandle PlaySound(const String&, bool) { return WeakHandle(); }
+    virtual WeakHandle PlaySoundByName(const String&, bool) { return WeakHandle(); }
 };
 
 class IEffectLibraryService {

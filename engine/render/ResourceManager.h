@@ -12,6 +12,10 @@
 #include "platform/device/RefCounted.h"
 #include "platform/device/Surface.h"
 
+namespace Platform::Audio {
+class SoundSystem;
+}
+
 namespace KavellEngine {
 
 class IResourceRenderHost;
@@ -60,6 +64,11 @@ public:
     // Takes over a texture made at run time; 0 when it cannot be registered.
     uint32_t CreateDynamicTextureResource(Platform::Gfx::Ref<Platform::Gfx::Texture> texture, uint32_t width,
                                           uint32_t height);
+
+    // The sound of a file, shared by name (the source and "_sound"): a second request takes one
+    // more reference and keeps the first one's streaming choice. 0 when it cannot be registered.
+    uint32_t CreateSoundResource(const String& source, bool streamed,
+                                 const std::weak_ptr<Platform::Audio::SoundSystem>& system);
 
     size_t GetResourceCount() const { return m_Resources.size(); }
 

@@ -164,7 +164,7 @@ void UserInterface::SetIsBookmarked(const WeakHandle& instance, bool bookmarked)
 WeakHandle UserInterface::PlaySound(const String& soundName)
 {
     IAudioService* audio = m_Engine ? m_Engine->GetAudio() : nullptr;
-    return audio ? audio->PlaySound(soundName, false) : WeakHandle();
+    return audio ? audio->PlaySoundByName(soundName, false) : WeakHandle();
 }
 
 // ---- Scripts ----
