@@ -93,6 +93,8 @@ void Audio::ReleaseSystem()
     m_Sounds.clear();
     m_Classes.clear();
     m_LiveChannels.clear();
+    // A new system numbers its channels afresh: a handle kept from this one must not reach them.
+    m_ChannelPool.Init();
 }
 
 bool Audio::LoadConfig()

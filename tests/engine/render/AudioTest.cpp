@@ -341,7 +341,12 @@ TEST_F(AudioTest, DisablingAndEnablingForgetsTheNamedSounds)
     EXPECT_FALSE(old.IsPlaying());
     EXPECT_EQ(resources.GetResourceCount(), 0u);
     ASSERT_TRUE(audio->LoadConfig());
-    EXPECT_TRUE(audio->PlaySound(u"tone", false).IsValid());
+    SoundHandle fresh = audio->PlaySound(u"tone", false);
+    EXPECT_TRUE(fresh.IsValid());
+    // The new system's first channel is numbered like the old one; the old handle stays dead.
+    EXPECT_FALSE(old.IsValid());
+    old.Stop();
+    EXPECT_TRUE(fresh.IsPlaying());
 }
 
 TEST_F(AudioTest, PlaysAFileByItsPath)
