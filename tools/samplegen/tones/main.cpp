@@ -1,0 +1,237 @@
+// kavell_sampletones: encodes the sounds of the sample data set from their description as Ogg
+// Vorbis files.
+// Usage: kavell_sampletones DESCRIPTION OUTPUT_FOLDER
+//
+// Each line: tone FILE SECONDS HERTZ [HERTZ...] [volume=0..1] [fade=SECONDS] [stereo=true]
+// FILE is relative to the output folder. The partials are summed at equal strength; the fade
+// shapes the start and the end so that nothing clicks. "#" starts a comment.
+#include <vorbis/vorbisenc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 44100;
+
+struct Tone {
+    int line = 0;
+    std::string file;
+    double seconds = 0;
+    std::vector<double> partials;
+    double volume = 0.5;
+    double fade = 0.01;
+    int channels = 1;
+};
+
+int Fail(const std::string& message)
+{
+    std::fprintf(stderr, "kavell_sampletones: %s\n", message.c_str());
+    return 1;
+}
+
+bool SafeRelative(const std::string& file)
+{
+    const std::filesystem::path path(file);
+    if (file.empty() || path.is_absolute() || file.find('\\') != std::string::npos) {
+        return false;
+    }
+    for (const auto& part : path) {
+        if (part == "..") {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ParseNumber(const std::string& text, double& out)
+{
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    return static_cast<bool>(in >> out) && in.eof() && std::isfinite(out);
+}
+
+bool Parse(const std::string& text, std::vector<Tone>& tones, std::string& error)
+{
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        if (const size_t hash = line.find('#'); hash != std::string::npos) {
+            line.erase(hash);
+        }
+        std::istringstream words(line);
+        std::vector<std::string> parts;
+        for (std::string word; words >> word;) {
+            parts.push_back(word);
+        }
+        if (parts.empty()) {
+            continue;
+        }
+        const std::string where = std::to_string(number) + ": ";
+        if (parts[0] != "tone" || parts.size() < 4) {
+            error = where + "expected: tone FILE SECONDS HERTZ...";
+            return false;
+        }
+        Tone tone;
+        tone.line = number;
+        tone.file = parts[1];
+        if (!SafeRelative(tone.file)) {
+            error = where + "the file must be a relative path inside the folder";
+            return false;
+        }
+        if (!ParseNumber(parts[2], tone.seconds) || tone.seconds <= 0 || tone.seconds > 600) {
+            error = where + "the length must be above 0 and at most 600 seconds";
+            return false;
+        }
+        for (size_t i = 3; i < parts.size(); ++i) {
+            const std::string& part = parts[i];
+            const size_t equals = part.find('=');
+            double value = 0;
+            if (equals == std::string::npos) {
+                if (!ParseNumber(part, value) || value <= 0 || value >= kRate / 2) {
+                    error = where + "a partial must be between 0 and " + std::to_string(kRate / 2) + " Hz";
+                    return false;
+                }
+                tone.partials.push_back(value);
+                continue;
+            }
+            const std::string key = part.substr(0, equals);
+            const std::string text = part.substr(equals + 1);
+            if (key == "stereo") {
+                tone.channels = text == "true" ? 2 : 1;
+            } else if (key == "volume" && ParseNumber(text, value) && value >= 0 && value <= 1) {
+                tone.volume = value;
+            } else if (key == "fade" && ParseNumber(text, value) && value >= 0 && value * 2 <= tone.seconds) {
+                tone.fade = value;
+            } else {
+                error = where + "bad setting " + part;
+                return false;
+            }
+        }
+        if (tone.partials.empty()) {
+            error = where + "a tone needs at least one partial";
+            return false;
+        }
+        tones.push_back(tone);
+    }
+    return true;
+}
+
+void AppendPage(const ogg_page& page, std::string& out)
+{
+    out.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
+    out.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
+}
+
+std::string Encode(const Tone& tone)
+{
+    vorbis_info info;
+    vorbis_info_init(&info);
+    vorbis_encode_init_vbr(&info, tone.channels, kRate, 0.4f);
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1); // a fixed serial: the same bytes on every run
+
+    std::string out;
+    ogg_packet header, headerComment, headerCode;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &headerComment);
+    ogg_stream_packetin(&stream, &headerCode);
+    ogg_page page;
+    while (ogg_stream_flush(&stream, &page)) {
+        AppendPage(page, out);
+    }
+
+    const auto frames = static_cast<size_t>(tone.seconds * kRate);
+    const double fadeFrames = std::max(1.0, tone.fade * kRate);
+    const double strength = tone.volume / static_cast<double>(tone.partials.size());
+    size_t done = 0;
+    for (;;) {
+        const size_t count = std::min<size_t>(frames - done, 1024);
+        if (count > 0) {
+            float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
+            for (size_t i = 0; i < count; ++i) {
+                const double t = static_cast<double>(done + i);
+                const double envelope = std::min({1.0, t / fadeFrames, (static_cast<double>(frames) - t) / fadeFrames});
+                double value = 0;
+                for (double hertz : tone.partials) {
+                    value += std::sin(2.0 * std::numbers::pi * hertz * t / kRate);
+                }
+                for (int c = 0; c < tone.channels; ++c) {
+                    // The second channel a little quieter, so a stereo file is heard as one.
+                    buffer[c][i] = static_cast<float>(value * strength * envelope * (c == 0 ? 1.0 : 0.8));
+                }
+            }
+        }
+        vorbis_analysis_wrote(&dsp, static_cast<int>(count));
+        done += count;
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_pageout(&stream, &page)) {
+                    AppendPage(page, out);
+                }
+            }
+        }
+        if (count == 0) {
+            break;
+        }
+    }
+    while (ogg_stream_flush(&stream, &page)) {
+        AppendPage(page, out);
+    }
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        return Fail("usage: kavell_sampletones DESCRIPTION OUTPUT_FOLDER");
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    if (!in) {
+        return Fail(std::string("cannot read ") + argv[1]);
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::vector<Tone> tones;
+    std::string error;
+    if (!Parse(text.str(), tones, error)) {
+        return Fail(std::string(argv[1]) + ":" + error);
+    }
+    const std::filesystem::path output = argv[2];
+    for (const Tone& tone : tones) {
+        const std::filesystem::path file = output / tone.file;
+        std::error_code failure;
+        std::filesystem::create_directories(file.parent_path(), failure);
+        const std::string bytes = Encode(tone);
+        std::ofstream target(file, std::ios::binary);
+        if (failure || !(target << bytes)) {
+            return Fail(std::string(argv[1]) + ":" + std::to_string(tone.line) + ": cannot write " + file.string());
+        }
+    }
+    return 0;
+}
