@@ -68,8 +68,8 @@ public:
     // The output an enabled system opens: the sound device, unless a test keeps it silent.
     void SetOutputWhenEnabled(Platform::Audio::Output output) { m_OutputWhenEnabled = output; }
     void SetCallbackHandler(IAudioCallbackHandler* handler) { m_CallbackHandler = handler; }
+    // The "audio" console commands.
     void OnCommand(const StringList& args) override;
-    void HandleCommand(const StringList& args) { OnCommand(args); }
 
     // Null while there is no system.
     Platform::Audio::SoundSystem* GetSystem() const { return m_System.get(); }

@@ -83,6 +83,7 @@ struct SoundSystem::Impl {
         std::unique_ptr<VorbisMemoryDecoder> decoder;
         std::array<ALuint, kStreamBuffers> buffers{};
         bool decoderAtEnd = false;
+        bool started = false; // played at least once since it was started
         uint64_t framesQueuedBefore = 0; // frames of the buffers already played and unqueued
         std::vector<uint64_t> queuedFrames;
     };
@@ -179,6 +180,7 @@ struct SoundSystem::Impl {
         }
         const Sound::Data& data = sound->GetDataForSystem();
         ALuint buffer = 0;
+        alGetError();
         alGenBuffers(1, &buffer);
         alBufferData(buffer, FormatOf(data.channels), data.pcm.data(),
                      static_cast<ALsizei>(data.pcm.size() * sizeof(int16_t)), data.rate);
@@ -474,6 +476,7 @@ Result SoundSystem::PlaySound(const std::shared_ptr<Sound>& sound, bool paused, 
     slot.group = nullptr;
     slot.onEnd = nullptr;
     slot.decoderAtEnd = false;
+    slot.started = !paused;
     slot.framesQueuedBefore = 0;
     slot.queuedFrames.clear();
     if (data.stream) {
@@ -483,7 +486,14 @@ Result SoundSystem::PlaySound(const std::shared_ptr<Sound>& sound, bool paused, 
             return Result::BadData;
         }
         if (!slot.buffers[0]) {
+            alGetError();
             alGenBuffers(static_cast<ALsizei>(kStreamBuffers), slot.buffers.data());
+            if (alGetError() != AL_NO_ERROR) {
+                slot.buffers = {};
+                slot.decoder.reset();
+                slot.sound.reset();
+                return Result::NoFreeChannel;
+            }
         }
         impl.QueueStreamFromStart(slot);
     } else {
@@ -527,6 +537,7 @@ Result SoundSystem::SetPaused(Channel channel, bool paused)
         if (paused) {
             alSourcePause(slot->source);
         } else {
+            slot->started = true;
             alSourcePlay(slot->source);
         }
     }
@@ -599,6 +610,10 @@ Result SoundSystem::SetLooping(Channel channel, bool looping)
     slot->looping = looping;
     if (!slot->decoder) {
         alSourcei(slot->source, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+    } else if (!slot->started) {
+        // Not heard yet: queue it again, so that a short sound fills every buffer.
+        slot->decoderAtEnd = !slot->decoder->Seek(slot->framesQueuedBefore);
+        m_Impl->QueueStreamFromStart(*slot);
     } else if (looping && slot->decoderAtEnd) {
         // The rest of the stream is queued already; rewinding lets it carry on.
         slot->decoderAtEnd = !slot->decoder->Seek(0);

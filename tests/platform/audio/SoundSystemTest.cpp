@@ -226,6 +226,27 @@ TEST_F(SoundSystemTest, StreamRefillsAcrossItsBuffersAndEnds)
     EXPECT_NEAR(position, 1000, 20);
 }
 
+TEST_F(SoundSystemTest, AShortLoopingStreamPlaysWithoutGaps)
+{
+    // Started paused and set to loop before it is heard, as the audio manager does.
+    std::shared_ptr<Sound> sound = MakeSound(0.1, true);
+    Channel channel;
+    ASSERT_EQ(system->PlaySound(sound, true, channel), Result::Ok);
+    system->SetLooping(channel, true);
+    system->SetPaused(channel, false);
+    const std::vector<float> mix = Run(1.0);
+    ASSERT_GE(mix.size(), size_t(kRate));
+    // No 10 ms window after the first is silent.
+    const size_t window = kRate / 100;
+    for (size_t start = window; start + window <= mix.size() / 2; start += window) {
+        double sum = 0;
+        for (size_t i = start; i < start + window; ++i) {
+            sum += double(mix[i * 2]) * mix[i * 2];
+        }
+        ASSERT_GT(std::sqrt(sum / window), 0.05) << "silent at frame " << start;
+    }
+}
+
 TEST_F(SoundSystemTest, RefusesBadDataAndRunsOutOfChannels)
 {
     std::shared_ptr<Sound> sound;
