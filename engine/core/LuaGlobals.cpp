@@ -8,6 +8,7 @@
 #include "engine/core/EngineManager.h"
 #include "engine/core/LuaMgr.h"
 #include "engine/core/TextConvert.h"
+#include "engine/render/SoundHandle.h"
 #include "engine/scene/Instance_Movie.h"
 #include "engine/scene/UserInterface.h"
 #include "platform/window/WindowSystem.h"
@@ -28,11 +29,10 @@ bool IsKeyDown(int key)
     return key >= 0 && key <= 0xFFFF && Platform::Windowing().IsKeyDown(static_cast<uint16_t>(key));
 }
 
-// The channel's volume cannot be set from here: the sound plays at its class's volume.
-void PlaySoundEx(const std::string& name, float)
+void PlaySoundEx(const std::string& name, float volume)
 {
     if (UserInterface* userInterface = UserInterface::Get()) {
-        userInterface->PlaySound(AnsiToWide(name));
+        SoundHandle(userInterface->PlaySound(AnsiToWide(name))).SetVolume(volume);
     }
 }
 

@@ -1,11 +1,14 @@
 #include "engine/core/SplashScreens.h"
 
+#include <algorithm>
+
 #include "engine/core/EngineManager.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/RenderWindow.h"
 #include "engine/core/StringUtil.h"
 #include "engine/core/XmlCache.h"
 #include "engine/core/XmlNode.h"
+#include "engine/render/Audio.h"
 #include "engine/render/TheoraVideo.h"
 #include "engine/scene/DefinitionLibrary.h"
 #include "engine/scene/IInstanceEventHandler.h"
@@ -77,6 +80,11 @@ SplashHandler::SplashHandler(const SplashRecord& record, Instance_Image* overlay
       m_Overlay(overlay ? overlay->GetHandle() : WeakHandle()),
       m_Splash(splash ? splash->GetHandle() : WeakHandle())
 {
+    if (!record.sound.IsEmpty()) {
+        if (Audio* audio = Audio::Get()) {
+            m_Sound = audio->PlaySoundFile(record.sound);
+        }
+    }
 }
 
 void SplashHandler::OnUpdate(const WeakHandle&)
@@ -102,8 +110,15 @@ void SplashHandler::OnUpdate(const WeakHandle&)
         m_Timer -= kStep;
         if (m_Timer >= 0.0) {
             SetOverlayOpacity(m_FadeTime > 0.0 ? 1.0 - m_Timer / m_FadeTime : 1.0);
+            if (m_Sound.IsValid()) {
+                const double volume = m_FadeTime > 0.0 ? m_Timer / m_FadeTime : 0.0;
+                m_Sound.SetVolume(static_cast<float>(std::clamp(volume, 0.0, 1.0)));
+            }
         } else {
             m_Done = true;
+            if (m_Sound.IsValid()) {
+                m_Sound.Stop();
+            }
         }
         break;
     default:

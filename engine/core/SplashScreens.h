@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/EngineServices.h"
+#include "engine/render/SoundHandle.h"
 #include "engine/scene/IInstanceEventHandler.h"
 #include "engine/scene/InputEvents.h"
 
@@ -32,6 +33,8 @@ public:
 
     int GetState() const { return m_State; }
     double GetTimer() const { return m_Timer; }
+    // The splash's own sound, played once from its start; empty without one.
+    const SoundHandle& GetSound() const { return m_Sound; }
 
 private:
     void SetOverlayOpacity(double opacity);
@@ -45,6 +48,7 @@ private:
     bool m_IsSkippable;
     WeakHandle m_Overlay;
     WeakHandle m_Splash;
+    SoundHandle m_Sound;
     int m_State = kFadingIn;
 };
 

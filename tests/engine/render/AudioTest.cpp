@@ -6,6 +6,7 @@
 #include "engine/core/Console.h"
 #include "engine/core/FSLooseFiles.h"
 #include "engine/core/FileManager.h"
+#include "engine/core/SplashScreens.h"
 #include "engine/core/TextConvert.h"
 #include "engine/core/XmlCache.h"
 #include "engine/render/Audio.h"
@@ -359,6 +360,32 @@ TEST_F(AudioTest, PlaysAFileByItsPath)
     EXPECT_FLOAT_EQ(audio->GetSoundVolume(u"Audio\\click.ogg"), 0.0f);
     EXPECT_TRUE(audio->PlaySoundFile(u"Audio\\click.ogg").IsValid());
     EXPECT_FALSE(audio->PlaySoundFile(u"Audio\\none.ogg").IsValid());
+}
+
+TEST_F(AudioTest, ASplashSoundFollowsTheFadeOutAndStopsAtItsEnd)
+{
+    SplashRecord record;
+    record.fadeTime = 0.5f;
+    record.waitTime = 0.1f;
+    record.sound = u"Audio\\tone.ogg";
+    bool done = false;
+    SplashHandler handler(record, nullptr, nullptr, done);
+    SoundHandle sound = handler.GetSound();
+    ASSERT_TRUE(sound.IsValid());
+    EXPECT_FLOAT_EQ(sound.GetVolume(), 1.0f);
+    int steps = 0;
+    while (handler.GetState() != SplashHandler::kFadingOut && steps++ < 100) {
+        handler.OnUpdate(WeakHandle());
+    }
+    for (int i = 0; i < 15; ++i) {
+        handler.OnUpdate(WeakHandle());
+    }
+    EXPECT_NEAR(sound.GetVolume(), 0.5f, 0.02f);
+    while (!done && steps++ < 200) {
+        handler.OnUpdate(WeakHandle());
+    }
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(sound.IsValid());
 }
 
 // ---- Fades ----
