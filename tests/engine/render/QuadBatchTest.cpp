@@ -20,6 +20,7 @@
 #include "platform/device/Graphics.h"
 #include "platform/window/TestWindowSystem.h"
 #include "tests/platform/device/DeviceFixture.h"
+#include "tests/support/DrawingRenderHost.h"
 #include "tests/support/ImageEncoders.h"
 
 using namespace KavellEngine;
@@ -33,27 +34,7 @@ constexpr int kScreenWidth = 128;
 constexpr int kScreenHeight = 96;
 constexpr uint32_t kBackground = 0xFF204060;
 
-// A render host whose user interface is whatever the test draws.
-class TestRenderHost final : public IRenderHost {
-public:
-    int GetScreenWidth() const override { return kScreenWidth; }
-    int GetScreenHeight() const override { return kScreenHeight; }
-    void DrawUserInterface() override
-    {
-        if (draw) {
-            draw();
-        }
-    }
-    void OnFramePresented() override {}
-    bool IsSessionLocked() const override { return false; }
-    void SetMonitorSize(int, int) override {}
-    void ApplyFullscreenStyle() override {}
-    void ResetStepBase() override {}
-    void DropDeviceTextures() override {}
-    std::vector<SoftwareDeviceEntry> LoadSoftwareDeviceList() override { return {}; }
-
-    std::function<void()> draw;
-};
+using TestRenderHost = KavellTest::DrawingRenderHost;
 
 // A render manager on a test window whose device frames are drawn through a quad batch.
 class QuadBatchTest : public ::testing::Test {
@@ -61,7 +42,7 @@ protected:
     void SetUp() override
     {
         window = windows->CreateWindow({"test", {kScreenWidth, kScreenHeight}, {0, 0}, Platform::WindowStyle::Framed});
-        auto ownedHost = std::make_unique<TestRenderHost>();
+        auto ownedHost = std::make_unique<TestRenderHost>(kScreenWidth, kScreenHeight);
         host = ownedHost.get();
         renderer = std::make_unique<RenderManager>(std::move(ownedHost));
         renderer->SetQuadBatchFactory([](RenderManager& owner) { return std::make_unique<QuadBatch>(owner); });

@@ -27,6 +27,7 @@
 #include "platform/device/Graphics.h"
 #include "platform/system/TestSystem.h"
 #include "platform/window/TestWindowSystem.h"
+#include "tests/support/DrawingRenderHost.h"
 #include "tests/support/ImageEncoders.h"
 #include "tests/support/TempFolder.h"
 
@@ -39,27 +40,7 @@ constexpr int kScreenWidth = 64;
 constexpr int kScreenHeight = 48;
 constexpr uint32_t kBackground = 0xFF204060;
 
-// A render host whose user interface is whatever the test draws.
-class SceneRenderHost final : public IRenderHost {
-public:
-    int GetScreenWidth() const override { return kScreenWidth; }
-    int GetScreenHeight() const override { return kScreenHeight; }
-    void DrawUserInterface() override
-    {
-        if (draw) {
-            draw();
-        }
-    }
-    void OnFramePresented() override {}
-    bool IsSessionLocked() const override { return false; }
-    void SetMonitorSize(int, int) override {}
-    void ApplyFullscreenStyle() override {}
-    void ResetStepBase() override {}
-    void DropDeviceTextures() override {}
-    std::vector<SoftwareDeviceEntry> LoadSoftwareDeviceList() override { return {}; }
-
-    std::function<void()> draw;
-};
+using SceneRenderHost = KavellTest::DrawingRenderHost;
 
 // The instance tree's host: a pool, a console and the definition library.
 class SceneTreeHost final : public IInstanceTreeHost {
@@ -109,7 +90,7 @@ protected:
         ASSERT_TRUE(files.AddSource(std::make_unique<FSLooseFiles>(Utf8ToWide(temp.Slash() + "input\\"), String(u"System"))));
         treeHost.library = &library;
         window = windows->CreateWindow({"test", {kScreenWidth, kScreenHeight}, {0, 0}, Platform::WindowStyle::Framed});
-        auto ownedHost = std::make_unique<SceneRenderHost>();
+        auto ownedHost = std::make_unique<SceneRenderHost>(kScreenWidth, kScreenHeight);
         renderHost = ownedHost.get();
         renderer = std::make_unique<RenderManager>(std::move(ownedHost));
         renderer->SetQuadBatchFactory([](RenderManager& owner) { return std::make_unique<QuadBatch>(owner); });

@@ -28,6 +28,7 @@
 #include "platform/device/Graphics.h"
 #include "platform/window/TestWindowSystem.h"
 #include "tests/platform/device/DeviceFixture.h"
+#include "tests/support/DrawingRenderHost.h"
 #include "tests/support/ImageEncoders.h"
 #include "tests/support/TempFolder.h"
 
@@ -114,24 +115,6 @@ bool Near(uint32_t actual, uint32_t expected)
 
 using Frame = std::vector<uint32_t>;
 
-// The user interface of a test, drawn by the render manager into its back buffer.
-class SceneRenderHost final : public IRenderHost {
-public:
-    explicit SceneRenderHost(UserInterface& ui) : m_Ui(ui) {}
-    int GetScreenWidth() const override { return kWidth; }
-    int GetScreenHeight() const override { return kHeight; }
-    void DrawUserInterface() override { m_Ui.Draw(); }
-    void OnFramePresented() override {}
-    bool IsSessionLocked() const override { return false; }
-    void SetMonitorSize(int, int) override {}
-    void ApplyFullscreenStyle() override {}
-    void ResetStepBase() override {}
-    void DropDeviceTextures() override {}
-    std::vector<SoftwareDeviceEntry> LoadSoftwareDeviceList() override { return {}; }
-
-private:
-    UserInterface& m_Ui;
-};
 
 class SceneGoldenTest : public ::testing::Test {
 protected:
@@ -155,7 +138,8 @@ protected:
         ASSERT_TRUE(LoadDefinitionLibraries(*ui.GetDefinitionLibrary(), cache, libraries, nullptr, true));
 
         window = windows->CreateWindow({"scene", {kWidth, kHeight}, {0, 0}, Platform::WindowStyle::Framed});
-        renderer = std::make_unique<RenderManager>(std::make_unique<SceneRenderHost>(ui));
+        renderer = std::make_unique<RenderManager>(
+            std::make_unique<KavellTest::DrawingRenderHost>(kWidth, kHeight, [this] { ui.Draw(); }));
         renderer->SetQuadBatchFactory([](RenderManager& owner) { return std::make_unique<QuadBatch>(owner); });
         renderer->SetClearColour(0xFF000000);
         ASSERT_TRUE(renderer->Initialize(*window, false));
