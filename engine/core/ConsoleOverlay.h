@@ -14,6 +14,13 @@ public:
     virtual void Clear() = 0;
     virtual void FillRect(int left, int top, int right, int bottom, uint32_t argb) = 0;
     virtual void DrawText(int x, int y, int size, uint32_t argb, const String& text) = 0;
+    virtual void OutlineRect(float left, float top, float right, float bottom, uint32_t argb) = 0;
+    virtual void FillTriangle(float x1, float y1, float x2, float y2, float x3, float y3, uint32_t argb) = 0;
+    // The texture's region {left, top, right, bottom} drawn into the rectangle.
+    virtual void DrawTexture(float left, float top, float right, float bottom, uint32_t textureId, const float uv[4]) = 0;
+    // A clickable area the canvas remembers by group and id until it is cleared.
+    virtual void AddButton(float left, float top, float right, float bottom, int group, int id) = 0;
+    virtual bool HitButton(float x, float y, int& group, int& id) const = 0;
 };
 
 struct OverlayRect {

@@ -217,6 +217,12 @@ public:
     {
         calls.push_back(std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(size) + " " + text.ToUtf8());
     }
+    // The log page draws only fields and texts.
+    void OutlineRect(float, float, float, float, uint32_t) override { calls.push_back("outline"); }
+    void FillTriangle(float, float, float, float, float, float, uint32_t) override { calls.push_back("triangle"); }
+    void DrawTexture(float, float, float, float, uint32_t, const float*) override { calls.push_back("texture"); }
+    void AddButton(float, float, float, float, int, int) override { calls.push_back("button"); }
+    bool HitButton(float, float, int&, int&) const override { return false; }
     std::vector<std::string> calls;
 };
 
