@@ -8,6 +8,7 @@
 #include "engine/render/RenderCanvas.h"
 #include "engine/render/RenderManager.h"
 #include "engine/render/ResourceManager.h"
+#include "engine/render/effects/EffectLibrary.h"
 #include "engine/scene/ScreenMgr.h"
 #include "engine/scene/UserInterface.h"
 
@@ -67,7 +68,7 @@ std::unique_ptr<IEffectLibraryService> EngineServiceFactory::CreateEmitterLibrar
 
 std::unique_ptr<IEffectLibraryService> EngineServiceFactory::CreateEffectLibrary(EngineManager&)
 {
-    return std::make_unique<NoEffects>();
+    return std::make_unique<EffectLibrary>();
 }
 
 std::unique_ptr<ISplashService> EngineServiceFactory::CreateSplash(EngineManager&)

@@ -192,6 +192,9 @@ bool EngineManager::InitializeLocked(IKavellGame* game, bool& quitRequested)
     m_TimerManager = std::make_unique<TimerManager>(*m_FrameTimer);
     m_EmitterLibrary = m_Factory->CreateEmitterLibrary(*this);
     m_EffectLibrary = m_Factory->CreateEffectLibrary(*this);
+    if (m_UserInterface && m_EffectLibrary) {
+        m_UserInterface->SetParticleEffects(m_EffectLibrary->GetParticleEffects());
+    }
 
     if (!CommandLine::Has(u"-nosplash")) {
         if (std::unique_ptr<ISplashService> splash = m_Factory->CreateSplash(*this)) {

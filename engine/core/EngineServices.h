@@ -15,6 +15,7 @@ namespace KavellEngine {
 class Console;
 class EngineManager;
 class IInstanceScripts;
+class IParticleEffects;
 
 // The subsystems the engine manager creates, starts, steps and deletes, as the manager sees
 // them. Each is one object whose lifetime the manager controls in its fixed orders.
@@ -51,6 +52,8 @@ public:
     virtual void OnChar(char16_t character) = 0;
     // Whether the UI holds the button (0 left, 1 right, 2 middle) as pressed.
     virtual bool IsButtonHeld(int button) const = 0;
+    // The effects that movies spawn, once the effect libraries exist.
+    virtual void SetParticleEffects(IParticleEffects*) {}
 };
 
 class IScreenService {
@@ -114,6 +117,8 @@ public:
 class IEffectLibraryService {
 public:
     virtual ~IEffectLibraryService() = default;
+    // What the instance tree uses of the effects; null for a library that offers none.
+    virtual IParticleEffects* GetParticleEffects() { return nullptr; }
 };
 
 // Runs the splash screens; returns true when the player asked to quit meanwhile.

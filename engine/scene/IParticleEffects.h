@@ -20,6 +20,8 @@ public:
     // A new, uninitialised effect instance holding a fresh copy of the named effect, which is
     // loaded first when needed; null when it cannot be.
     virtual Instance_Base* CreateEffectInstance(const String& effectName) = 0;
+    // Makes the instance, now in the tree with a handle, the owner of its effect.
+    virtual void SetEffectOwner(Instance_Base&) {}
     // One step of an effect instance; true when it has finished and its death handler was told.
     virtual bool UpdateEffectInstance(Instance_Base& effect, float seconds) = 0;
     // A waiting effect does not run until it is started.

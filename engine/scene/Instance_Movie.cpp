@@ -250,6 +250,7 @@ WeakHandle Instance_Movie::SpawnParticleEffect(const String& effectName, const S
     if (!AdoptChild(effect)) {
         return WeakHandle();
     }
+    effects->SetEffectOwner(*effect);
     m_DrawOrder.push_back(effect);
     m_Children.push_back(effect);
     CreateScriptObject(*effect);

@@ -76,7 +76,7 @@ public:
 
     // The subsystems the tree calls on; not owned, null while absent.
     void SetScripts(IInstanceScripts* scripts) { m_Scripts = scripts; }
-    void SetParticleEffects(IParticleEffects* effects) { m_Effects = effects; }
+    void SetParticleEffects(IParticleEffects* effects) override { m_Effects = effects; }
 
     void AddEventListener(IEventListener* listener);
     void RemoveEventListener(IEventListener* listener);

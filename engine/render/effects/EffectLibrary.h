@@ -7,6 +7,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/core/String.h"
 #include "engine/render/effects/ParticleEffect.h"
+#include "engine/scene/EngineParticleEffects.h"
 
 namespace KavellEngine {
 
@@ -24,7 +25,11 @@ public:
     // A new live copy; null when the name is not loaded.
     std::unique_ptr<ParticleEffect> CreateEffect(const String& name) const;
 
+    // IEffectLibraryService
+    IParticleEffects* GetParticleEffects() override { return &m_ParticleEffects; }
+
 private:
+    EngineParticleEffects m_ParticleEffects;
     std::unordered_map<String, std::unique_ptr<ParticleEffect>> m_Effects;
 };
 
