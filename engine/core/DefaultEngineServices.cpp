@@ -9,16 +9,11 @@
 #include "engine/render/RenderManager.h"
 #include "engine/render/ResourceManager.h"
 #include "engine/render/effects/EffectLibrary.h"
+#include "engine/render/effects/EmitterLibrary.h"
 #include "engine/scene/ScreenMgr.h"
 #include "engine/scene/UserInterface.h"
 
 namespace KavellEngine {
-
-namespace {
-
-class NoEffects : public IEffectLibraryService {};
-
-} // namespace
 
 std::unique_ptr<IScriptService> EngineServiceFactory::CreateScripts(EngineManager&)
 {
@@ -63,7 +58,7 @@ std::unique_ptr<IAudioService> EngineServiceFactory::CreateAudio(EngineManager& 
 
 std::unique_ptr<IEffectLibraryService> EngineServiceFactory::CreateEmitterLibrary(EngineManager&)
 {
-    return std::make_unique<NoEffects>();
+    return std::make_unique<EmitterLibrary>();
 }
 
 std::unique_ptr<IEffectLibraryService> EngineServiceFactory::CreateEffectLibrary(EngineManager&)

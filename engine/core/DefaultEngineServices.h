@@ -5,8 +5,8 @@
 
 namespace KavellEngine {
 
-// Stand-ins that keep the state the engine manager asks for: scripts and effects run with
-// them until they exist, and tests take the silent audio in place of a sound system.
+// Stand-ins that keep the state the engine manager asks for: scripts run with them until they
+// exist, and tests take the silent audio in place of a sound system.
 
 class SilentAudio : public IAudioService {
 public:

@@ -1,7 +1,9 @@
 #include "engine/scene/EngineParticleEffects.h"
 
 #include "engine/render/effects/EffectLibrary.h"
+#include "engine/render/effects/EmitterLibrary.h"
 #include "engine/scene/Instance_Effect.h"
+#include "engine/scene/Instance_Movie.h"
 
 namespace KavellEngine {
 
@@ -53,15 +55,42 @@ void EngineParticleEffects::StartEffectAfterDelay(Instance_Base& effect, float s
     }
 }
 
-WeakHandle EngineParticleEffects::CreateEmitter(const String&, Instance_Movie&, float, float)
+WeakHandle EngineParticleEffects::CreateEmitter(const String& emitterName, Instance_Movie& movie, float x, float y)
 {
-    return WeakHandle();
+    EmitterLibrary* library = EmitterLibrary::Get();
+    if (!library || (!library->HasEmitter(emitterName) && !library->LoadEmitter(emitterName))) {
+        return WeakHandle();
+    }
+    const WeakHandle emitter = library->Instantiate(emitterName);
+    if (emitter.IsValid()) {
+        movie.AddParticleEmitter(emitter);
+        Emitter::SetPosition(emitter, x, y);
+    }
+    return emitter;
 }
 
-void EngineParticleEffects::UpdateEmitter(const WeakHandle&, float) {}
+void EngineParticleEffects::UpdateEmitter(const WeakHandle& emitter, float seconds)
+{
+    EmitterLibrary* library = EmitterLibrary::Get();
+    if (Emitter* live = library ? library->GetEmitter(emitter) : nullptr) {
+        live->Update(seconds);
+    }
+}
 
-void EngineParticleEffects::DrawEmitter(const WeakHandle&, const Matrix3&, float) {}
+void EngineParticleEffects::DrawEmitter(const WeakHandle& emitter, const Matrix3& parentMatrix, float opacity)
+{
+    EmitterLibrary* library = EmitterLibrary::Get();
+    if (const Emitter* live = library ? library->GetEmitter(emitter) : nullptr) {
+        live->Draw(parentMatrix, opacity);
+    }
+}
 
-void EngineParticleEffects::DestroyEmitter(const WeakHandle&) {}
+void EngineParticleEffects::DestroyEmitter(const WeakHandle& emitter)
+{
+    EmitterLibrary* library = EmitterLibrary::Get();
+    if (Emitter* live = library ? library->GetEmitter(emitter) : nullptr) {
+        live->Destroy();
+    }
+}
 
 } // namespace KavellEngine
