@@ -1,8 +1,10 @@
 #include "engine/scene/Instance_Effect.h"
 
+#include "engine/scene/bindings/InstanceBindings.h"
+
 namespace KavellEngine {
 
-KAVELL_IMPLEMENT_INSTANCE_CLASS(Instance_Effect, Instance_Base, u"Effect", nullptr)
+KAVELL_IMPLEMENT_INSTANCE_CLASS(Instance_Effect, Instance_Base, u"Effect", &RegisterInstanceEffectScript)
 
 namespace {
 
