@@ -43,7 +43,9 @@ void Instance_Effect::Draw(const Matrix3& parentMatrix, float parentOpacity)
     }
     Matrix3 world;
     Matrix3Multiply(parentMatrix, GetLocalMatrix(), world);
+    FlushCanvasLayer(world, 0);
     m_Effect->Draw(world, m_Opacity * parentOpacity, m_Material);
+    FlushCanvasLayer(world, 1);
 }
 
 void Instance_Effect::CopyFrom(const Instance_Base& other)
