@@ -66,7 +66,7 @@ TEST(SampleAudio, EverySoundOfTheConfigurationPlaysAndIsHeard)
     }
     audio.GetSystem()->SetKeepRendered(true);
     for (const char16_t* name : {u"ui_01_button_over", u"ui_02_button_click", u"ui_03_checkbox_click", u"amb_garden",
-                                 u"music_theme"}) {
+                                 u"amb_bird", u"music_theme"}) {
         SCOPED_TRACE(String(name).ToUtf8());
         SoundHandle handle = audio.PlaySound(name, true);
         ASSERT_TRUE(handle.IsValid());
