@@ -2,6 +2,7 @@
 
 #include "engine/core/SerialMembers.h"
 #include "game/shell/RecordMembers.h"
+#include "game/shell/SceneInfo.h"
 
 namespace Petalwick {
 
@@ -173,6 +174,21 @@ void ProfileInfo::SetTutorialShown(const String& key, bool shown)
 bool ProfileInfo::IsTutorialShown(const String& key)
 {
     return ReadFlag(m_Tutorial, key);
+}
+
+void ProfileInfo::SetCASScene(bool show, const SceneInfo* scene)
+{
+    m_ShowCAS = show;
+    if (!show) {
+        m_SceneCASName = String();
+    } else if (scene) {
+        m_SceneCASName = scene->GetName();
+    }
+}
+
+bool ProfileInfo::IsCASScene(const SceneInfo* scene) const
+{
+    return m_ShowCAS && scene && scene->GetName() == m_SceneCASName;
 }
 
 LevelInfo* ProfileInfo::GetCurrentLevelInfo() const

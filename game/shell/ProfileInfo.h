@@ -11,6 +11,8 @@
 
 namespace Petalwick {
 
+class SceneInfo;
+
 // The player's game record, kept in each profile's record list: level, money, lucky dice, shop
 // purchases, the per-level records, relaxed mode, the story flags that scenes exchange and the
 // tutorial balloons and dialogs already shown.
@@ -33,6 +35,11 @@ class ProfileInfo : public KavellEngine::SerialXMLClass {
     void SetTutorialShown(const KavellEngine::String& key, bool shown);
     // Asking for an unknown key enters it as not shown.
     bool IsTutorialShown(const KavellEngine::String& key);
+
+    // A scene's CAS popup is pending or not; a pending one remembers the scene given.
+    void SetCASScene(bool show, const SceneInfo* scene);
+    // Whether the CAS popup pending is the given scene's.
+    bool IsCASScene(const SceneInfo* scene) const;
 
     // The entry of m_LevelsInfo of the current level number, or null.
     LevelInfo* GetCurrentLevelInfo() const;
