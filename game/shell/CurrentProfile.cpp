@@ -1,6 +1,7 @@
 #include "game/shell/CurrentProfile.h"
 
 #include "engine/core/ProfileMgr.h"
+#include "game/shell/Locations.h"
 #include "game/shell/ProfileInfo.h"
 
 namespace Petalwick {
@@ -24,9 +25,19 @@ KavellEngine::IProfile* CurrentProfile()
 
 } // namespace
 
+Locations* GetProfileLocations(KavellEngine::IProfile* profile)
+{
+    return RecordAt<Locations>(profile, kLocationsRecordIndex);
+}
+
 ProfileInfo* GetProfileInfo(KavellEngine::IProfile* profile)
 {
     return RecordAt<ProfileInfo>(profile, kProfileInfoRecordIndex);
+}
+
+Locations* GetCurrentProfileLocations()
+{
+    return GetProfileLocations(CurrentProfile());
 }
 
 ProfileInfo* GetCurrentProfileInfo()
