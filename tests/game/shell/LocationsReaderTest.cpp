@@ -292,6 +292,8 @@ TEST(GameSampleData, TheSampleLevelsLocationsAndTranslationsLoad)
     ASSERT_NE(lobby2->GetEscape(), nullptr);
     EXPECT_EQ(lobby2->GetEscape()->m_MaxInventory, 6);
     EXPECT_EQ(translations[String(u"lobby_scene_2")][String(u"key")], u"clef");
-    EXPECT_TRUE(map.FindByTitle(u"Lobby")->FindScene(u"lobby_scene_1")->m_NeedToShowLetter);
+    const SceneInfo* lobby1 = map.FindByTitle(u"Lobby")->FindScene(u"lobby_scene_1");
+    EXPECT_TRUE(lobby1->m_NeedToShowLetter);
+    EXPECT_TRUE(files.Exists(String(u"Ambient\\") + lobby1->GetAmbientFile() + String(u".ini")));
     EXPECT_TRUE(IsCrisisSceneName(levels.m_Levels[1]->m_Entries[1].m_SceneName));
 }

@@ -150,7 +150,7 @@ TEST(SceneInfo, ASceneWithItsEscapeListsAndCategoriesSurvivesItsSavedForm)
     scene.m_ItemsToWin = 3;
     scene.m_Special = 2;
     scene.m_DicesAllow = false;
-    scene.m_AmbientFile = u"Ambient\\bakery.ini";
+    scene.m_AmbientFile = u"bakery";
     scene.m_Letter = u"letter_bakery";
     scene.m_MaxInventory = 6;
     scene.SetCategory(u"fruit", 4);
@@ -171,7 +171,7 @@ TEST(SceneInfo, ASceneWithItsEscapeListsAndCategoriesSurvivesItsSavedForm)
     EXPECT_EQ(read->m_ItemsToWin, 3u);
     EXPECT_EQ(read->m_Special, 2u);
     EXPECT_FALSE(read->m_DicesAllow);
-    EXPECT_EQ(read->GetAmbientFile(), u"Ambient\\bakery.ini");
+    EXPECT_EQ(read->GetAmbientFile(), u"bakery");
     EXPECT_EQ(read->GetLetter(), u"letter_bakery");
     EXPECT_EQ(read->m_MaxInventory, 6);
     EXPECT_EQ(read->m_Category, scene.m_Category);
