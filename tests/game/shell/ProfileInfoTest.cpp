@@ -178,6 +178,10 @@ TEST_F(ProfileInfoTest, TheRecordTravelsThroughTheProfileStore)
     info.m_ShopInfo.SetBuyStatus(u"cake", 1, 2, 3, 4);
     info.m_LevelsInfo.push_back(Level(3, 750.0f, 2, 61));
     info.m_LevelsInfo.back()->m_TimeLeft = 12.5f;
+    // The record goes with the manager that is closed below.
+    const auto transmited = info.m_TransmitedInfo;
+    const auto charms = info.m_CharmsMap;
+    const auto tutorial = info.m_Tutorial;
     ASSERT_TRUE(manager->Save());
     EXPECT_NE(StoredText().find("<m_ProfileInfos1 type=\"ProfileInfo\">"), std::string::npos) << StoredText();
 
@@ -192,9 +196,9 @@ TEST_F(ProfileInfoTest, TheRecordTravelsThroughTheProfileStore)
     EXPECT_TRUE(read->m_ShowCAS);
     EXPECT_EQ(read->m_SceneCASName, u"lobby_scene_1");
     EXPECT_EQ(read->GetHoneymoonSceneName(), u"santarini_scene_1");
-    EXPECT_EQ(read->m_TransmitedInfo, info.m_TransmitedInfo);
-    EXPECT_EQ(read->m_CharmsMap, info.m_CharmsMap);
-    EXPECT_EQ(read->m_Tutorial, info.m_Tutorial);
+    EXPECT_EQ(read->m_TransmitedInfo, transmited);
+    EXPECT_EQ(read->m_CharmsMap, charms);
+    EXPECT_EQ(read->m_Tutorial, tutorial);
     EXPECT_TRUE(read->m_LockMessages);
     EXPECT_FALSE(read->m_TutorialBalloonsEnable);
     EXPECT_TRUE(read->m_HoneymoonSceneComplete);
