@@ -5,8 +5,6 @@
 // Each line: tone FILE SECONDS HERTZ [HERTZ...] [volume=0..1] [fade=SECONDS] [stereo=true]
 // FILE is relative to the output folder. The partials are summed at equal strength; the fade
 // shapes the start and the end so that nothing clicks. "#" starts a comment.
-#include <vorbis/vorbisenc.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tools/samplegen/tones/VorbisEncode.h"
 
 namespace {
 
@@ -124,84 +124,27 @@ bool Parse(const std::string& text, std::vector<Tone>& tones, std::string& error
     return true;
 }
 
-void AppendPage(const ogg_page& page, std::string& out)
+// The tone's samples, interleaved: the partials summed at equal strength under the fade.
+std::vector<float> Synthesize(const Tone& tone)
 {
-    out.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
-    out.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
-}
-
-std::string Encode(const Tone& tone)
-{
-    vorbis_info info;
-    vorbis_info_init(&info);
-    vorbis_encode_init_vbr(&info, tone.channels, kRate, 0.4f);
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 1); // a fixed serial: the same bytes on every run
-
-    std::string out;
-    ogg_packet header, headerComment, headerCode;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &headerComment);
-    ogg_stream_packetin(&stream, &headerCode);
-    ogg_page page;
-    while (ogg_stream_flush(&stream, &page)) {
-        AppendPage(page, out);
-    }
-
     const auto frames = static_cast<size_t>(tone.seconds * kRate);
     const double fadeFrames = std::max(1.0, tone.fade * kRate);
     const double strength = tone.volume / static_cast<double>(tone.partials.size());
-    size_t done = 0;
-    for (;;) {
-        const size_t count = std::min<size_t>(frames - done, 1024);
-        if (count > 0) {
-            float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
-            for (size_t i = 0; i < count; ++i) {
-                const double t = static_cast<double>(done + i);
-                const double envelope = std::min({1.0, t / fadeFrames, (static_cast<double>(frames) - t) / fadeFrames});
-                double value = 0;
-                for (double hertz : tone.partials) {
-                    value += std::sin(2.0 * std::numbers::pi * hertz * t / kRate);
-                }
-                for (int c = 0; c < tone.channels; ++c) {
-                    // The second channel a little quieter, so a stereo file is heard as one.
-                    buffer[c][i] = static_cast<float>(value * strength * envelope * (c == 0 ? 1.0 : 0.8));
-                }
-            }
+    std::vector<float> samples(frames * static_cast<size_t>(tone.channels));
+    for (size_t i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i);
+        const double envelope = std::min({1.0, t / fadeFrames, (static_cast<double>(frames) - t) / fadeFrames});
+        double value = 0;
+        for (double hertz : tone.partials) {
+            value += std::sin(2.0 * std::numbers::pi * hertz * t / kRate);
         }
-        vorbis_analysis_wrote(&dsp, static_cast<int>(count));
-        done += count;
-        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
-                ogg_stream_packetin(&stream, &packet);
-                while (ogg_stream_pageout(&stream, &page)) {
-                    AppendPage(page, out);
-                }
-            }
-        }
-        if (count == 0) {
-            break;
+        for (int c = 0; c < tone.channels; ++c) {
+            // The second channel a little quieter, so a stereo file is heard as one.
+            samples[i * static_cast<size_t>(tone.channels) + static_cast<size_t>(c)] =
+                static_cast<float>(value * strength * envelope * (c == 0 ? 1.0 : 0.8));
         }
     }
-    while (ogg_stream_flush(&stream, &page)) {
-        AppendPage(page, out);
-    }
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    return out;
+    return samples;
 }
 
 } // namespace
@@ -227,7 +170,7 @@ int main(int argc, char** argv)
         const std::filesystem::path file = output / tone.file;
         std::error_code failure;
         std::filesystem::create_directories(file.parent_path(), failure);
-        const std::string bytes = Encode(tone);
+        const std::string bytes = KavellSample::EncodeVorbis(Synthesize(tone), tone.channels, kRate, 0.4f);
         std::ofstream target(file, std::ios::binary);
         if (failure || !(target << bytes)) {
             return Fail(std::string(argv[1]) + ":" + std::to_string(tone.line) + ": cannot write " + file.string());
