@@ -85,6 +85,39 @@ bool Adjusts(const OtfValueRecord& a, const OtfValueRecord& b)
     return a.yPlacement || a.xAdvance || a.yAdvance || b.yPlacement || b.xAdvance || b.yAdvance;
 }
 
+// A run of glyphs start..end with one number: the first coverage index of a coverage range, the
+// class of a class range.
+struct GlyphRange {
+    uint16_t start = 0;
+    uint16_t end = 0;
+    uint16_t value = 0;
+};
+
+std::vector<GlyphRange> ReadGlyphRanges(OtfReader& reader)
+{
+    std::vector<GlyphRange> ranges;
+    const uint16_t count = reader.U16();
+    for (uint16_t i = 0; i < count && !reader.Failed(); ++i) {
+        GlyphRange range;
+        range.start = reader.U16();
+        range.end = reader.U16();
+        range.value = reader.U16();
+        ranges.push_back(range);
+    }
+    return ranges;
+}
+
+// The first range holding the glyph, or null.
+const GlyphRange* FindGlyphRange(const std::vector<GlyphRange>& ranges, uint32_t glyph)
+{
+    for (const GlyphRange& range : ranges) {
+        if (range.start <= glyph && glyph <= range.end) {
+            return &range;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 struct SOtfLookupList {
@@ -127,16 +160,11 @@ struct SOtfLookupList {
     public:
         bool Load(OtfReader& reader) override
         {
-            const uint16_t count = reader.U16();
-            for (uint16_t i = 0; i < count && !reader.Failed(); ++i) {
-                Range range;
-                range.start = reader.U16();
-                range.end = reader.U16();
-                range.startIndex = reader.U16();
+            m_Ranges = ReadGlyphRanges(reader);
+            for (const GlyphRange& range : m_Ranges) {
                 if (range.end >= range.start) {
                     m_Total += static_cast<uint32_t>(range.end - range.start + 1);
                 }
-                m_Ranges.push_back(range);
             }
             return !reader.Failed();
         }
@@ -145,29 +173,17 @@ struct SOtfLookupList {
         {
             for (size_t i = 0; i < m_Ranges.size(); ++i) {
                 const bool last = i + 1 == m_Ranges.size();
-                if (m_Ranges[i].startIndex <= index && (last || m_Ranges[i + 1].startIndex > index)) {
-                    return m_Ranges[i].start + index - m_Ranges[i].startIndex;
+                if (m_Ranges[i].value <= index && (last || m_Ranges[i + 1].value > index)) {
+                    return m_Ranges[i].start + index - m_Ranges[i].value;
                 }
             }
             return 0;
         }
-        bool Contains(uint32_t glyph) const override
-        {
-            for (const Range& range : m_Ranges) {
-                if (range.start <= glyph && glyph <= range.end) {
-                    return true;
-                }
-            }
-            return false;
-        }
+        bool Contains(uint32_t glyph) const override { return FindGlyphRange(m_Ranges, glyph) != nullptr; }
 
     private:
-        struct Range {
-            uint16_t start = 0;
-            uint16_t end = 0;
-            uint16_t startIndex = 0;
-        };
-        std::vector<Range> m_Ranges;
+        // Each range's value is the coverage index of its first glyph.
+        std::vector<GlyphRange> m_Ranges;
         uint32_t m_Total = 0;
     };
 
@@ -203,33 +219,17 @@ struct SOtfLookupList {
     public:
         bool Load(OtfReader& reader) override
         {
-            const uint16_t count = reader.U16();
-            for (uint16_t i = 0; i < count && !reader.Failed(); ++i) {
-                Range range;
-                range.start = reader.U16();
-                range.end = reader.U16();
-                range.value = reader.U16();
-                m_Ranges.push_back(range);
-            }
+            m_Ranges = ReadGlyphRanges(reader);
             return !reader.Failed();
         }
         uint32_t ClassOf(uint32_t glyph) const override
         {
-            for (const Range& range : m_Ranges) {
-                if (range.start <= glyph && glyph <= range.end) {
-                    return range.value;
-                }
-            }
-            return 0;
+            const GlyphRange* range = FindGlyphRange(m_Ranges, glyph);
+            return range ? range->value : 0;
         }
 
     private:
-        struct Range {
-            uint16_t start = 0;
-            uint16_t end = 0;
-            uint16_t value = 0;
-        };
-        std::vector<Range> m_Ranges;
+        std::vector<GlyphRange> m_Ranges;
     };
 
     class IPairPosSubTable {
