@@ -21,16 +21,6 @@ constexpr uint32_t kTrianglesPerQuad = 2;
 constexpr float kRhw = 0.5f;
 constexpr float kPixelOffset = 0.5f;
 
-Texture* FindTexture(uint32_t textureId)
-{
-    ResourceManager* resources = ResourceManager::Get();
-    if (!resources || textureId == 0) {
-        return nullptr;
-    }
-    const auto* texture = dynamic_cast<ResourceTexture*>(resources->GetResource(textureId, false));
-    return texture ? texture->GetDeviceTexture() : nullptr;
-}
-
 } // namespace
 
 QuadBatch::QuadBatch(RenderManager& renderManager)
@@ -159,7 +149,7 @@ void QuadBatch::AddTexturedQuad(const Matrix3& matrix, const std::array<Point2, 
     BatchState state{filter, pixelOffset, nullptr, material};
     if (material == Material::NoTexture) {
         state.filter = 0;
-    } else if (Texture* texture = FindTexture(textureId)) {
+    } else if (Texture* texture = FindDeviceTexture(textureId)) {
         state.texture = texture;
     } else {
         state.material = Material::NoTexture;

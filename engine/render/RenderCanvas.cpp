@@ -41,12 +41,6 @@ bool IsIdentityLinear(const Matrix3& m)
            std::fabs(m[4] - 1.0f) < 0.001f;
 }
 
-ResourceBase* FindResource(uint32_t id)
-{
-    ResourceManager* resources = ResourceManager::Get();
-    return resources && id != 0 ? resources->GetResource(id, false) : nullptr;
-}
-
 } // namespace
 
 CRenderCanvas::CRenderCanvas(CRenderCanvasManager* manager) : m_Manager(manager) {}
@@ -419,8 +413,7 @@ void CRenderCanvas::Flush(const Matrix3& matrix, int layer)
             const uint8_t filter = textured && !IsIdentityLinear(matrix) ? 1 : 0;
             ApplyBlendMode(*context, command.material, filter, textured);
             if (textured) {
-                const auto* texture = dynamic_cast<ResourceTexture*>(FindResource(command.textureId));
-                context->SetTexture(0, texture ? texture->GetDeviceTexture() : nullptr);
+                context->SetTexture(0, FindDeviceTexture(command.textureId));
             }
             context->DrawIndexedPrimitive(command.type, 0, 0, command.vertexCount, 0, command.primitiveCount);
         }

@@ -8,6 +8,16 @@
 
 namespace KavellEngine {
 
+Platform::Gfx::Texture* FindDeviceTexture(uint32_t textureId)
+{
+    ResourceManager* resources = ResourceManager::Get();
+    if (!resources || textureId == 0) {
+        return nullptr;
+    }
+    const auto* texture = dynamic_cast<ResourceTexture*>(resources->GetResource(textureId, false));
+    return texture ? texture->GetDeviceTexture() : nullptr;
+}
+
 ResourceTextureD3D::ResourceTextureD3D(const String& name, const String& imageFile, bool useCache)
     : ResourceTexture(ResourceKind::FileTexture, name), m_ImageFile(imageFile), m_UseCache(useCache)
 {

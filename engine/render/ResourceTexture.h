@@ -25,6 +25,10 @@ protected:
     uint32_t m_ImageHeight = 0;
 };
 
+// The device texture of the texture resource of that id, which is loaded if it is not; null for
+// id 0, an unknown id, another kind of resource or a texture that cannot be had.
+Platform::Gfx::Texture* FindDeviceTexture(uint32_t textureId);
+
 // A texture decoded from an image file when it is first used, dropped when it goes stale or the
 // device goes, and decoded again on its next use.
 class ResourceTextureD3D final : public ResourceTexture {

@@ -31,17 +31,6 @@ void SetRedrawFlags()
     }
 }
 
-// The device texture of a texture resource, loaded if it is not.
-Gfx::Texture* FindDeviceTexture(uint32_t textureId)
-{
-    ResourceManager* resources = ResourceManager::Get();
-    if (!resources || textureId == 0) {
-        return nullptr;
-    }
-    const auto* texture = dynamic_cast<ResourceTexture*>(resources->GetResource(textureId, false));
-    return texture ? texture->GetDeviceTexture() : nullptr;
-}
-
 // Level 0 of a texture, locked for the scope, with its size.
 class LockedLevel {
 public:
