@@ -268,19 +268,25 @@ void CRenderCanvas::DrawCircle(const Point2& centre, float radius, uint32_t colo
     command.primitiveCount += count;
 }
 
+int CRenderCanvas::DebugFontFor(const String& kept, int size) const
+{
+    TextRenderer* renderer = TextRenderer::Get();
+    if (kept.IsEmpty() || !renderer || !m_Manager) {
+        return TextRenderer::kNoFont;
+    }
+    return m_Manager->AcquireDebugFont(*renderer, size);
+}
+
 void CRenderCanvas::DrawTextString(const Point2& position, int size, uint32_t colour, const String& text)
 {
     const String kept = text.Left(kMaxTextLength);
-    TextRenderer* renderer = TextRenderer::Get();
-    if (kept.IsEmpty() || !renderer || !m_Manager) {
-        return;
-    }
-    const int font = m_Manager->AcquireDebugFont(*renderer, size);
+    const int font = DebugFontFor(kept, size);
     if (font == TextRenderer::kNoFont) {
         return;
     }
-    const TextExtent extent = renderer->MeasureText(font, kept);
-    const TextTexture texture = renderer->GetTextTexture(0, font, kept, extent.width, extent.height);
+    TextRenderer& renderer = *TextRenderer::Get();
+    const TextExtent extent = renderer.MeasureText(font, kept);
+    const TextTexture texture = renderer.GetTextTexture(0, font, kept, extent.width, extent.height);
     // Text textures already put texel centres on pixel centres: no half-pixel offset.
     const Point2 end{position.x + static_cast<float>(extent.width), position.y + static_cast<float>(extent.height)};
     AddTexturedRect(position, end, colour, texture.resourceId,
@@ -290,15 +296,11 @@ void CRenderCanvas::DrawTextString(const Point2& position, int size, uint32_t co
 void CRenderCanvas::MeasureTextString(int& width, int& height, int size, const String& text)
 {
     const String kept = text.Left(kMaxTextLength);
-    TextRenderer* renderer = TextRenderer::Get();
-    if (kept.IsEmpty() || !renderer || !m_Manager) {
-        return;
-    }
-    const int font = m_Manager->AcquireDebugFont(*renderer, size);
+    const int font = DebugFontFor(kept, size);
     if (font == TextRenderer::kNoFont) {
         return;
     }
-    const TextExtent extent = renderer->MeasureText(font, kept);
+    const TextExtent extent = TextRenderer::Get()->MeasureText(font, kept);
     width = extent.width;
     height = extent.height;
 }

@@ -156,6 +156,9 @@ private:
     // A rectangle from a to b with its texture coordinates, as two triangles.
     void AddTexturedRect(const Point2& a, const Point2& b, uint32_t colour, uint32_t textureId, const UvRect& uv);
     void PinTexture(uint32_t textureId);
+    // The debug font of the size for a text to draw; none for an empty text or without a text
+    // renderer.
+    int DebugFontFor(const String& kept, int size) const;
     float Depth() const;
 
     CRenderCanvasManager* m_Manager;
