@@ -1,5 +1,5 @@
 #include "engine/core/CommandLine.h"
-#include "engine/core/EngineManager.h"
+#include "engine/runtime/EngineManager.h"
 #include "game/shell/KavellGameInstance.h"
 
 int main(int argc, char** argv)

@@ -2,11 +2,9 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "engine/core/StringUtil.h"
-#include "engine/scene/InputEvents.h"
 
 namespace Platform {
 class SharedLibrary;
@@ -58,20 +56,6 @@ public:
 private:
     std::unique_ptr<Platform::SharedLibrary> m_Library;
     std::array<void*, kEntryCount + 1> m_Entries = {};
-};
-
-// Hands every press, release and key of the user interface to the client library.
-class ClientInputForwarder final : public IEventListener {
-public:
-    ClientInputForwarder(ClientDll& client, std::function<double()> gameTime)
-        : m_Client(client), m_GameTime(std::move(gameTime))
-    {
-    }
-    void OnEvent(Event_Base* event) override;
-
-private:
-    ClientDll& m_Client;
-    std::function<double()> m_GameTime;
 };
 
 } // namespace KavellEngine

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/Handle.h"
+#include "engine/core/Singleton.h"
 #include "engine/core/String.h"
 
 namespace Platform {
@@ -13,7 +14,7 @@ class Window;
 namespace KavellEngine {
 
 class Console;
-class EngineManager;
+class IKavellGame;
 class IInstanceScripts;
 class IParticleEffects;
 
@@ -121,27 +122,24 @@ public:
     virtual IParticleEffects* GetParticleEffects() { return nullptr; }
 };
 
-// Runs the splash screens; returns true when the player asked to quit meanwhile.
-class ISplashService {
+// The running engine as the layers below its manager see it: the size of the screen it was
+// started with, the game, the services it owns, and its settings and requests. The engine
+// manager is the one implementation, published while it exists.
+class IEngineHost : public Singleton<IEngineHost> {
 public:
-    virtual ~ISplashService() = default;
-    virtual bool RunSplashScreens(EngineManager& engine) = 0;
-};
+    virtual int GetScreenWidth() const = 0;
+    virtual int GetScreenHeight() const = 0;
+    virtual IKavellGame* GetGame() const = 0;
+    virtual IAudioService* GetAudio() const = 0;
+    virtual IRenderService* GetRenderer() const = 0;
+    // The system cursor shows in place of a custom one.
+    virtual bool UsesSystemCursor() const = 0;
+    // Asks the window to close; the game then decides.
+    virtual void RequestQuit() = 0;
 
-// Makes the subsystems. The default factory makes the engine's own; tests make recording ones
-// and fail chosen steps.
-class EngineServiceFactory {
-public:
-    virtual ~EngineServiceFactory() = default;
-    virtual std::unique_ptr<IScriptService> CreateScripts(EngineManager& engine);
-    virtual std::unique_ptr<IUserInterfaceService> CreateUserInterface(EngineManager& engine);
-    virtual std::unique_ptr<IScreenService> CreateScreens(EngineManager& engine);
-    virtual std::unique_ptr<IResourceService> CreateResources(EngineManager& engine);
-    virtual std::unique_ptr<IRenderService> CreateRenderer(EngineManager& engine);
-    virtual std::unique_ptr<IAudioService> CreateAudio(EngineManager& engine);
-    virtual std::unique_ptr<IEffectLibraryService> CreateEmitterLibrary(EngineManager& engine);
-    virtual std::unique_ptr<IEffectLibraryService> CreateEffectLibrary(EngineManager& engine);
-    virtual std::unique_ptr<ISplashService> CreateSplash(EngineManager& engine);
+protected:
+    IEngineHost() = default;
+    virtual ~IEngineHost() = default;
 };
 
 } // namespace KavellEngine

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/EngineManager.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/IKavellGame.h"
 #include "engine/render/BlendModes.h"
 #include "engine/render/FontManager.h"
@@ -487,7 +487,7 @@ void CRenderCanvasManager::OnDeviceLost()
 
 bool CRenderCanvasManager::OnDeviceRestored()
 {
-    EngineManager* engine = EngineManager::Get();
+    IEngineHost* engine = IEngineHost::Get();
     if (IKavellGame* game = engine ? engine->GetGame() : nullptr) {
         game->OnDeviceRestored();
     }

@@ -138,7 +138,4 @@ private:
     uint32_t m_DeviceState = None;
 };
 
-// The host of the engine manager: its user interface, timer, game and settings.
-std::unique_ptr<IRenderHost> MakeEngineRenderHost(EngineManager& engine);
-
 } // namespace KavellEngine

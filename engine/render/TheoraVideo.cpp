@@ -7,7 +7,6 @@
 
 #include "engine/core/FileManager.h"
 #include "engine/core/FileStream.h"
-#include "engine/scene/Instance_Image.h"
 #include "platform/system/System.h"
 
 namespace KavellEngine {
@@ -78,7 +77,7 @@ struct aTheoraVideo::Decoder {
     Decoder& operator=(const Decoder&) = delete;
 };
 
-aTheoraVideo::aTheoraVideo(const String& path, Instance_Image* image, bool alphaOnly)
+aTheoraVideo::aTheoraVideo(const String& path, IFrameTarget* image, bool alphaOnly)
     : m_AlphaOnly(alphaOnly), m_Path(path), m_Image(image)
 {
 }
@@ -305,7 +304,7 @@ bool aTheoraVideo::Update()
     return true;
 }
 
-aTheoraAVideo::aTheoraAVideo(const String& colourPath, const String& alphaPath, Instance_Image* image)
+aTheoraAVideo::aTheoraAVideo(const String& colourPath, const String& alphaPath, IFrameTarget* image)
     : m_Colour(std::make_unique<aTheoraVideo>(colourPath, nullptr, false)),
       m_Alpha(std::make_unique<aTheoraVideo>(alphaPath, nullptr, false)),
       m_Image(image)
@@ -375,7 +374,7 @@ bool aTheoraAVideo::Update()
     return true;
 }
 
-std::unique_ptr<IImageSource> CreateTheoraVideo(const String& colourFile, const String& alphaFile, Instance_Image* image)
+std::unique_ptr<IImageSource> CreateTheoraVideo(const String& colourFile, const String& alphaFile, IFrameTarget* image)
 {
     if (!colourFile.IsEmpty() && !alphaFile.IsEmpty()) {
         return std::make_unique<aTheoraAVideo>(colourFile, alphaFile, image);
@@ -387,12 +386,6 @@ std::unique_ptr<IImageSource> CreateTheoraVideo(const String& colourFile, const 
         return video;
     }
     return std::make_unique<aTheoraVideo>(colourFile, image, false);
-}
-
-void AttachVideoToInstance(Instance_Image& image, const String& colourFile, const String& alphaFile)
-{
-    image.SetVideoSource(nullptr);
-    image.SetVideoSource(CreateTheoraVideo(colourFile, alphaFile, &image));
 }
 
 } // namespace KavellEngine

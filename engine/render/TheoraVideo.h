@@ -5,19 +5,18 @@
 #include <vector>
 
 #include "engine/core/String.h"
-#include "engine/scene/IImageSource.h"
+#include "engine/render/IImageSource.h"
 
 namespace KavellEngine {
 
 class FileStream;
-class Instance_Image;
 
 // One Ogg Theora file played into an image: frames are decoded one at a time, paced by the
 // system tick count, and copied into the image's texture. Audio streams in the file are ignored.
 class aTheoraVideo : public IImageSource {
 public:
     // The image may be null (the halves of a pair); it is not owned.
-    aTheoraVideo(const String& path, Instance_Image* image, bool alphaOnly);
+    aTheoraVideo(const String& path, IFrameTarget* image, bool alphaOnly);
     ~aTheoraVideo() override;
     aTheoraVideo(const aTheoraVideo&) = delete;
     aTheoraVideo& operator=(const aTheoraVideo&) = delete;
@@ -55,14 +54,14 @@ private:
     std::vector<uint32_t> m_FrameBuffer;
     float m_FrameDuration = 0.0f;
     String m_Path;
-    Instance_Image* m_Image = nullptr;
+    IFrameTarget* m_Image = nullptr;
     uint32_t m_DueTick = 0;
 };
 
 // Two files played in step: the colour of one and, as alpha, the grey levels of the other.
 class aTheoraAVideo : public IImageSource {
 public:
-    aTheoraAVideo(const String& colourPath, const String& alphaPath, Instance_Image* image);
+    aTheoraAVideo(const String& colourPath, const String& alphaPath, IFrameTarget* image);
     ~aTheoraAVideo() override;
 
     // Both halves are opened; a pair whose halves differ in size is refused.
@@ -80,14 +79,12 @@ private:
     int m_FramesDelivered = 0;
     std::unique_ptr<aTheoraVideo> m_Colour;
     std::unique_ptr<aTheoraVideo> m_Alpha;
-    Instance_Image* m_Image = nullptr;
+    IFrameTarget* m_Image = nullptr;
     std::vector<uint32_t> m_FrameBuffer;
 };
 
 // A pair when both files are named, an alpha-only video for an alpha file alone, else a plain
 // video of the colour file.
-std::unique_ptr<IImageSource> CreateTheoraVideo(const String& colourFile, const String& alphaFile, Instance_Image* image);
-// Replaces the image's video by a new one of those files (not yet open).
-void AttachVideoToInstance(Instance_Image& image, const String& colourFile, const String& alphaFile);
+std::unique_ptr<IImageSource> CreateTheoraVideo(const String& colourFile, const String& alphaFile, IFrameTarget* image);
 
 } // namespace KavellEngine

@@ -8,6 +8,7 @@
 #include "engine/render/RenderManager.h"
 #include "engine/render/ResourceManager.h"
 #include "engine/render/ResourceTexture.h"
+#include "engine/render/TheoraVideo.h"
 #include "engine/scene/DefinitionLibrary.h"
 #include "engine/scene/Definition_Image.h"
 #include "engine/scene/IInstanceTreeHost.h"
@@ -345,6 +346,12 @@ Distortion_Mesh* Instance_Image::CreateDeformGrid()
 {
     m_Grid = std::make_unique<Distortion_Mesh>(m_UvRect);
     return m_Grid.get();
+}
+
+void AttachVideoToInstance(Instance_Image& image, const String& colourFile, const String& alphaFile)
+{
+    image.SetVideoSource(nullptr);
+    image.SetVideoSource(CreateTheoraVideo(colourFile, alphaFile, &image));
 }
 
 } // namespace KavellEngine

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/render/IImageSource.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/scene/Distortion_Mesh.h"
-#include "engine/scene/IImageSource.h"
 #include "engine/scene/Instance_Base.h"
 
 namespace KavellEngine {
@@ -15,7 +15,7 @@ class Definition_Image;
 // The display-tree node that shows one image: a textured quad through the quad batch, or a
 // deformed grid of quads, with a drop shadow and a tint, optionally fed frames by a video, and
 // a hit test against the image's alpha.
-class Instance_Image : public Instance_Base {
+class Instance_Image : public Instance_Base, public IFrameTarget {
     KAVELL_DECLARE_INSTANCE_CLASS(Instance_Image)
 
     // How the image answers hit tests.
@@ -37,10 +37,10 @@ class Instance_Image : public Instance_Base {
 
     // The image's pixels (A8R8G8B8) at its logical size, transparent black outside the region
     // its definition places; null without a definition or a loaded texture.
-    std::unique_ptr<uint32_t[]> GetPixels(uint32_t& width, uint32_t& height);
+    std::unique_ptr<uint32_t[]> GetPixels(uint32_t& width, uint32_t& height) override;
     // Copies rows of pixels into the texture where the image shows them; nothing is written
     // outside the texture or read outside the `rowLength` x `rowCount` pixels given.
-    void SetPixels(const uint32_t* pixels, uint32_t rowLength, uint32_t rowCount);
+    void SetPixels(const uint32_t* pixels, uint32_t rowLength, uint32_t rowCount) override;
     // A point of the image's own pixels, by the hit-test rule; false outside the image.
     bool HitTestPixel(int32_t x, int32_t y);
 
@@ -94,5 +94,8 @@ private:
     std::unique_ptr<Distortion_Mesh> m_Grid;
     std::unique_ptr<IImageSource> m_VideoSource;
 };
+
+// Replaces the image's video by a new Theora video of those files (not yet open).
+void AttachVideoToInstance(Instance_Image& image, const String& colourFile, const String& alphaFile);
 
 } // namespace KavellEngine

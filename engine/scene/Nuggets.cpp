@@ -6,7 +6,6 @@
 #include "engine/core/StringUtil.h"
 #include "engine/core/TextConvert.h"
 #include "engine/core/XmlNode.h"
-#include "engine/render/TheoraVideo.h"
 #include "engine/scene/IInstanceTreeHost.h"
 #include "engine/scene/IParticleEffects.h"
 #include "engine/scene/Instance_Image.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/EngineManager.h"
+#include "engine/core/EngineServices.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/ScreenMgr.h"
 #include "engine/scene/UserInterface.h"
@@ -21,7 +21,7 @@ constexpr float kFadeStep = 0.1f;
 
 void GetDisplaySize(float& width, float& height)
 {
-    if (const EngineManager* engine = EngineManager::Get()) {
+    if (const IEngineHost* engine = IEngineHost::Get()) {
         width = static_cast<float>(engine->GetScreenWidth());
         height = static_cast<float>(engine->GetScreenHeight());
     } else if (const UserInterface* ui = UserInterface::Get()) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/EngineManager.h"
 #include "engine/core/TextConvert.h"
 #include "engine/render/RenderCanvas.h"
 #include "engine/scene/DefinitionLibrary.h"
@@ -51,7 +50,7 @@ String SingleByteKeyText(uint16_t key)
 
 } // namespace
 
-UserInterface::UserInterface(EngineManager* engine, RInstanceClass* rootClass)
+UserInterface::UserInterface(IEngineHost* engine, RInstanceClass* rootClass)
     : m_Engine(engine),
       m_RootClass(rootClass && rootClass->IsSubclassOf(Instance_Movie::StaticClass()) ? rootClass
                                                                                        : Instance_Movie::StaticClass()),

@@ -16,7 +16,6 @@
 namespace KavellEngine {
 
 class DefinitionLibrary;
-class EngineManager;
 class Instance_Base;
 class Instance_Movie;
 
@@ -32,7 +31,7 @@ class UserInterface : public IUserInterfaceService,
 public:
     // The engine may be null (tests): then nothing asks the window or the engine's settings.
     // A root class that does not derive from Instance_Movie is replaced by Instance_Movie.
-    UserInterface(EngineManager* engine, RInstanceClass* rootClass);
+    UserInterface(IEngineHost* engine, RInstanceClass* rootClass);
     ~UserInterface() override;
 
     // IUserInterfaceService
@@ -127,7 +126,7 @@ private:
     int32_t m_MouseY = 0;
     std::array<bool, 3> m_ButtonDown = {};
     int32_t m_LiveInstances = 0;
-    EngineManager* m_Engine = nullptr;
+    IEngineHost* m_Engine = nullptr;
     RInstanceClass* m_RootClass = nullptr;
     HandlePool m_Handles;
     std::unique_ptr<Instance_Movie> m_Root;

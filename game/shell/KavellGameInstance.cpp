@@ -1,6 +1,6 @@
 #include "game/shell/KavellGameInstance.h"
 
-#include "engine/core/EngineManager.h"
+#include "engine/runtime/EngineManager.h"
 
 namespace Petalwick {
 

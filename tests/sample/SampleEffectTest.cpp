@@ -7,10 +7,10 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/TextConvert.h"
 #include "engine/core/XmlCache.h"
+#include "engine/effects/EffectLibrary.h"
+#include "engine/effects/Instance_Effect.h"
 #include "engine/render/ResourceManager.h"
-#include "engine/render/effects/EffectLibrary.h"
 #include "engine/scene/DefinitionLibrary.h"
-#include "engine/scene/Instance_Effect.h"
 #include "engine/scene/Instance_Movie.h"
 #include "engine/scene/UserInterface.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/EngineManager.h"
 #include "engine/core/IKavellGame.h"
+#include "engine/runtime/EngineManager.h"
 
 namespace KavellViewer {
 

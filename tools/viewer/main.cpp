@@ -8,8 +8,8 @@
 #include <system_error>
 
 #include "engine/core/CommandLine.h"
-#include "engine/core/EngineManager.h"
 #include "engine/core/TextConvert.h"
+#include "engine/runtime/EngineManager.h"
 #include "tools/viewer/ViewerGame.h"
 
 int main(int argc, char** argv)

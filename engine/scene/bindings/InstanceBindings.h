@@ -12,7 +12,6 @@ void RegisterInstanceBaseScript(lua_State* state);
 void RegisterInstanceMovieScript(lua_State* state);
 void RegisterInstanceImageScript(lua_State* state);
 void RegisterInstanceTextScript(lua_State* state);
-void RegisterInstanceEffectScript(lua_State* state);
 void RegisterComponentScript(lua_State* state);
 void RegisterContainerScript(lua_State* state);
 void RegisterButtonScript(lua_State* state);

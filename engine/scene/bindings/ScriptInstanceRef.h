@@ -5,9 +5,9 @@
 #include <luabind/luabind.hpp>
 
 #include "engine/core/Handle.h"
-#include "engine/core/LuaMgr.h"
 #include "engine/core/TextConvert.h"
 #include "engine/scene/Instance_Base.h"
+#include "engine/scene/bindings/LuaInstanceObjects.h"
 
 namespace KavellEngine {
 
@@ -41,7 +41,7 @@ T* get_pointer(const ScriptInstanceRef<T>& reference)
 // The script object of an instance, or nil.
 inline luabind::object ScriptObjectOf(const Instance_Base* instance)
 {
-    LuaMgr* manager = LuaMgr::Get();
+    LuaInstanceObjects* manager = LuaInstanceObjects::Get();
     return manager ? manager->GetInstanceObject(instance) : luabind::object();
 }
 

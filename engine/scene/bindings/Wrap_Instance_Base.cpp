@@ -32,7 +32,7 @@ luabind::object GetParent(const Instance_Base& self)
 // their box. Without both numbers nothing is hit.
 luabind::object HitTest(Instance_Base& self, const luabind::object& point)
 {
-    lua_State* state = LuaMgr::Get() ? LuaMgr::Get()->GetState() : nullptr;
+    lua_State* state = LuaScriptState::Get() ? LuaScriptState::Get()->GetState() : nullptr;
     if (!state) {
         return luabind::object();
     }

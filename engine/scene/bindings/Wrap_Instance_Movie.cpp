@@ -57,7 +57,7 @@ void CreateParticleEmitter(Instance_Movie& self, const std::string& emitter, flo
 // The children in creation order.
 luabind::object GetChildren(const Instance_Movie& self)
 {
-    lua_State* state = LuaMgr::Get() ? LuaMgr::Get()->GetState() : nullptr;
+    lua_State* state = LuaScriptState::Get() ? LuaScriptState::Get()->GetState() : nullptr;
     if (!state) {
         return luabind::object();
     }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/ClientDll.h"
+#include "engine/runtime/ClientInputForwarder.h"
 #include "platform/system/SharedLibrary.h"
 #include "tests/support/TempFolder.h"
 

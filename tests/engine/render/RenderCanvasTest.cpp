@@ -1,8 +1,8 @@
 #include "tests/engine/scene/ImageSceneFixture.h"
 
 #include "engine/core/Logger.h"
-#include "engine/core/LuaMgr.h"
 #include "engine/render/RenderCanvas.h"
+#include "engine/runtime/LuaMgr.h"
 #include "engine/scene/Instance_Movie.h"
 #include "engine/scene/UserInterface.h"
 

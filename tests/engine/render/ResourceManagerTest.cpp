@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/core/EngineManager.h"
 #include "engine/core/FSLooseFiles.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/FrameTimer.h"
@@ -13,6 +12,7 @@
 #include "engine/render/ResourceManager.h"
 #include "engine/render/ResourceRenderHost.h"
 #include "engine/render/ResourceTexture.h"
+#include "engine/runtime/EngineManager.h"
 #include "platform/system/TestSystem.h"
 #include "tests/engine/render/ImageTestSupport.h"
 #include "tests/platform/device/DeviceFixture.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/core/Logger.h"
-#include "engine/core/LuaMgr.h"
 #include "engine/core/TextConvert.h"
 #include "engine/core/XmlNode.h"
+#include "engine/runtime/LuaMgr.h"
 #include "engine/scene/DefinitionLibrary.h"
 #include "engine/scene/Instance_Image.h"
 #include "engine/scene/Instance_Movie.h"

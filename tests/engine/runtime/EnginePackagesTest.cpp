@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/FSLooseFiles.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/XmlCache.h"
+#include "engine/runtime/EngineManager.h"
+#include "engine/scene/DefinitionLibrary.h"
+#include "engine/scene/UserInterface.h"
+#include "tests/support/TempFolder.h"
+
+using namespace KavellEngine;
+
+namespace {
+
+// An engine that is never started: the package loader needs only the file manager, the XML
+// cache and the user interface, all made here in a working folder of the test's own.
+class EnginePackagesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_Previous = std::filesystem::current_path();
+        std::filesystem::current_path(m_Folder.Path());
+        m_Folder.Write("input/libraries.xml", "<libraries><library file='system.xml'/></libraries>");
+        m_Folder.Write("input/system.xml", "<l><Definition type='image' name='SystemOnly' src='s.png'/></l>");
+        m_Folder.Write("pack/libraries.xml", "<libraries><library file='lib/defs.xml'/></libraries>");
+        m_Folder.Write("pack/lib/defs.xml", "<l><Definition type='image' name='Packed' src='p.png'/></l>");
+        m_Folder.Write("pack/libraries_meta.xml",
+                       "<m><Definition name='Packed'><Nuggets><MaterialNugget/></Nuggets></Definition></m>");
+        files.AddSource(std::make_unique<FSLooseFiles>(String(u"input\\"), String(u"System")));
+        ASSERT_TRUE(ui.Initialize());
+    }
+    void TearDown() override { std::filesystem::current_path(m_Previous); }
+
+    Definition_Base* Find(const char16_t* name, int32_t index = -1)
+    {
+        return FindDefinition(String(name), index, *ui.GetDefinitionLibrary());
+    }
+
+    KavellTest::TempFolder m_Folder;
+    std::filesystem::path m_Previous;
+    FileManager files;
+    XmlCache cache;
+    UserInterface ui{nullptr, nullptr};
+    EngineManager engine;
+};
+
+} // namespace
+
+TEST_F(EnginePackagesTest, APackageAddsItsSourcesAndLoadsItsLibraries)
+{
+    ASSERT_TRUE(engine.LoadPackage(String(u"pack"), String(u"pack"), true, false));
+    EXPECT_TRUE(files.HasSource(String(u"pack")));
+    ASSERT_NE(Find(u"Packed"), nullptr);
+    EXPECT_EQ(Find(u"Packed")->GetNuggets().size(), 1u);
+    EXPECT_EQ(Find(u"SystemOnly"), nullptr);
+    // The restriction is gone afterwards.
+    EXPECT_TRUE(files.GetFile(String(u"system.xml")).IsFound());
+
+    // Loading again reloads the libraries from the sources already there.
+    ASSERT_TRUE(engine.LoadPackage(String(u"pack"), String(u"pack"), true, false));
+    EXPECT_NE(Find(u"Packed", 1), nullptr);
+    EXPECT_TRUE(engine.LoadPackage(String(u"pack"), String(u"elsewhere"), true, true));
+}
+
+TEST_F(EnginePackagesTest, APackageWithoutFilesOrWithAnUnsafeNameFails)
+{
+    // No source of that name: another package's libraries are not read in its place.
+    EXPECT_FALSE(engine.LoadPackage(String(u"absent"), String(u"absent"), true, false));
+    EXPECT_EQ(Find(u"SystemOnly"), nullptr);
+    for (const char16_t* name : {u"../pack", u"/tmp/pack", u"c:pack", u""}) {
+        EXPECT_FALSE(engine.LoadPackage(String(name), String(u"pack"), true, false)) << String(name).ToUtf8();
+        EXPECT_FALSE(engine.LoadPackage(String(u"pack"), String(name), true, false)) << String(name).ToUtf8();
+    }
+    EXPECT_FALSE(files.HasSource(String(u"pack")));
+}
