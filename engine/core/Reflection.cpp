@@ -156,8 +156,19 @@ void RInstanceClass::ClearLuaRegistrations()
     for (RClass* record : GetClassList()) {
         if (RInstanceClass* instanceClass = CastToRInstanceClass(record)) {
             instanceClass->m_RegisteredWithLua = false;
+            instanceClass->m_ScriptObjectPush = nullptr;
         }
     }
+}
+
+ScriptObjectPush RInstanceClass::FindScriptObjectPush() const
+{
+    for (const RInstanceClass* record = this; record; record = CastToRInstanceClass(record->GetParent())) {
+        if (record->m_ScriptObjectPush) {
+            return record->m_ScriptObjectPush;
+        }
+    }
+    return nullptr;
 }
 
 // The three roots register like every other class, before the entry point.

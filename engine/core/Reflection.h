@@ -31,6 +31,8 @@ public:
 using RClassFactory = RObject* (*)();
 // Binds a class to a script state. The Lua manager owns the state; here it is only passed on.
 using LuaRegistration = void (*)(lua_State* state);
+// Pushes a new script object for an object of a bound class onto the state.
+using ScriptObjectPush = void (*)(lua_State* state, RObject& object);
 
 // A class record: the class name, the parent's record and a factory for new objects.
 //
@@ -93,6 +95,12 @@ public:
     // closes its state.
     static void ClearLuaRegistrations();
 
+    // How the class's instances are pushed to scripts, as its own script class: set by the
+    // script binding of the class when it binds it.
+    void SetScriptObjectPush(ScriptObjectPush push) { m_ScriptObjectPush = push; }
+    // The push of this class or of its nearest parent bound for scripts; null when none is.
+    ScriptObjectPush FindScriptObjectPush() const;
+
 private:
     RInstanceClass() = default;
 
@@ -100,6 +108,7 @@ private:
     const std::type_info* m_TypeInfo = nullptr;
     LuaRegistration m_LuaRegistration = nullptr;
     bool m_RegisteredWithLua = false;
+    ScriptObjectPush m_ScriptObjectPush = nullptr;
 };
 
 // The object when its class is the class T or derives from it, else null; null stays null.

@@ -24,7 +24,7 @@ bool DestroyAutoEmitParticle(Instance_Effect& self, const std::string& templateN
 void RegisterInstanceEffectScript(lua_State* state)
 {
     using Self = Instance_Effect;
-    luabind::module(state)[luabind::class_<Self, Instance_Base>("Instance_Effect")
+    luabind::module(state)[BindInstanceClass<Self, Instance_Base>("Instance_Effect")
                                .def(luabind::constructor<>())
                                .def("SetTargetPosition", &Self::SetTargetPosition)
                                .def("SetTargetX", &Self::SetTargetX)

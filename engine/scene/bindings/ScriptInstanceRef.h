@@ -61,12 +61,32 @@ inline String FromScriptText(const std::string& text)
     return AnsiToWide(text);
 }
 
+// Pushes a new script object of the script class of T for the instance, which is a T.
+template <class T>
+void PushInstanceAs(lua_State* state, RObject& instance)
+{
+    luabind::object(state, ScriptInstanceRef<T>(static_cast<T&>(instance))).push(state);
+}
+
+// The script class of the instance class T, to be given its methods and registered in a module;
+// from now on the engine pushes instances of T, and of classes below T that bind nothing of
+// their own, as this class:
+//     luabind::module(state)[BindInstanceClass<Board, Panel>("Board")
+//                                .def(luabind::constructor<>())
+//                                .def("AddCredits", &Board::AddCredits)];
+template <class T, class... Bases>
+luabind::class_<T, Bases...> BindInstanceClass(const char* name)
+{
+    T::StaticClass()->SetScriptObjectPush(&PushInstanceAs<T>);
+    return luabind::class_<T, Bases...>(name);
+}
+
 // A script class with a base and a default constructor and no methods of its own, for the
 // instance classes that add none.
 template <class T, class Base>
 void RegisterPlainInstanceScript(lua_State* state, const char* name)
 {
-    luabind::module(state)[luabind::class_<T, Base>(name).def(luabind::constructor<>())];
+    luabind::module(state)[BindInstanceClass<T, Base>(name).def(luabind::constructor<>())];
 }
 
 } // namespace KavellEngine

@@ -4,8 +4,6 @@
 
 #include "engine/render/RenderCanvas.h"
 #include "engine/scene/Instance_Image.h"
-#include "engine/scene/Instance_Movie.h"
-#include "engine/scene/Instance_Text.h"
 #include "engine/scene/bindings/InstanceBindings.h"
 #include "engine/scene/bindings/ScriptInstanceRef.h"
 
@@ -168,19 +166,12 @@ void CanvasSetRenderPass(Instance_Base& self, int layer)
     WithCanvas(self, [layer](IRenderCanvas& canvas) { canvas.SetLayer(layer); });
 }
 
-template <class T>
-void PushReference(lua_State* state, T& instance)
-{
-    luabind::object(state, ScriptInstanceRef<T>(instance)).push(state);
-}
-
 } // namespace
 
 void RegisterInstanceBaseScript(lua_State* state)
 {
-    using luabind::class_;
     using Self = Instance_Base;
-    luabind::module(state)[class_<Self>("Instance_Base")
+    luabind::module(state)[BindInstanceClass<Self>("Instance_Base")
                                .def(luabind::constructor<>())
                                .def("GetName", &GetName)
                                .def("GetFullName", &GetFullName)
@@ -247,14 +238,11 @@ void RegisterInstanceImageScript(lua_State* state)
 
 void PushInstanceScriptObject(lua_State* state, Instance_Base& instance)
 {
-    if (auto* movie = dynamic_cast<Instance_Movie*>(&instance)) {
-        PushReference(state, *movie);
-    } else if (auto* text = dynamic_cast<Instance_Text*>(&instance)) {
-        PushReference(state, *text);
-    } else if (auto* image = dynamic_cast<Instance_Image*>(&instance)) {
-        PushReference(state, *image);
+    const RInstanceClass* record = CastToRInstanceClass(instance.GetClass());
+    if (const ScriptObjectPush push = record ? record->FindScriptObjectPush() : nullptr) {
+        push(state, instance);
     } else {
-        PushReference(state, instance);
+        PushInstanceAs<Instance_Base>(state, instance);
     }
 }
 

@@ -117,9 +117,8 @@ std::string GetSourceName(const Instance_Movie& self)
 
 void RegisterInstanceMovieScript(lua_State* state)
 {
-    using luabind::class_;
     using Self = Instance_Movie;
-    luabind::module(state)[class_<Self, Instance_Base>("Instance_Movie")
+    luabind::module(state)[BindInstanceClass<Self, Instance_Base>("Instance_Movie")
                                .def(luabind::constructor<>())
                                .def("CreateInstance", &CreateInstance)
                                .def("CreateInstanceCustom", &CreateInstanceCustom)

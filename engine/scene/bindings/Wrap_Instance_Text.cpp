@@ -47,7 +47,7 @@ int GetTextRenderHeight(const Instance_Text& self)
 void RegisterInstanceTextScript(lua_State* state)
 {
     using Self = Instance_Text;
-    luabind::module(state)[luabind::class_<Self, Instance_Base>("Instance_Text")
+    luabind::module(state)[BindInstanceClass<Self, Instance_Base>("Instance_Text")
                                .def(luabind::constructor<>())
                                .def("SetText", &SetText)
                                .def("GetText", &GetText)

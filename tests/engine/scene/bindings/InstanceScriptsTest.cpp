@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <lua.hpp>
+#include <luabind/luabind.hpp>
 #include <string>
 
 #include "engine/core/Logger.h"
@@ -12,12 +13,35 @@
 #include "engine/scene/Instance_Movie.h"
 #include "engine/scene/Instance_Text.h"
 #include "engine/scene/UserInterface.h"
+#include "engine/scene/bindings/ScriptInstanceRef.h"
 #include "tests/engine/scene/SceneTestTree.h"
 
 using namespace KavellEngine;
 using KavellTest::TestBox;
 
 namespace {
+
+// A movie class bound for scripts here, as game code binds its own, with a method of its own;
+// and a class derived from it that binds nothing of its own.
+class ScriptedLamp : public Instance_Movie {
+    KAVELL_DECLARE_INSTANCE_CLASS(ScriptedLamp)
+
+    int Glow(int times) const { return times * 10 + static_cast<int>(GetName().Length()); }
+};
+
+class QuietLamp : public ScriptedLamp {
+    KAVELL_DECLARE_INSTANCE_CLASS(QuietLamp)
+};
+
+void RegisterScriptedLampScript(lua_State* state)
+{
+    luabind::module(state)[BindInstanceClass<ScriptedLamp, Instance_Movie>("ScriptedLamp")
+                               .def(luabind::constructor<>())
+                               .def("Glow", &ScriptedLamp::Glow)];
+}
+
+KAVELL_IMPLEMENT_INSTANCE_CLASS(ScriptedLamp, Instance_Movie, u"ScriptedLamp", &RegisterScriptedLampScript)
+KAVELL_IMPLEMENT_INSTANCE_CLASS(QuietLamp, ScriptedLamp, u"QuietLamp", nullptr)
 
 // A user interface whose scripts are the Lua manager: root > outer (a 100 x 100 box at 0,0).
 // The manager outlives the tree, as in the engine.
@@ -112,6 +136,18 @@ TEST_F(InstanceScriptsTest, ObjectsCarryTheMethodsOfTheirClass)
     EXPECT_FALSE(Run("text:SetColor(0xff0000)"));
     EXPECT_FALSE(Run("text:GetChildren()"));
     EXPECT_EQ(Eval("type(root.outer.GetChildren)"), "function");
+}
+
+TEST_F(InstanceScriptsTest, AnInstanceIsPushedAsTheNearestClassBoundForIt)
+{
+    ui.GetRoot()->CreateEmptyChildOfClass(String(u"lamp"), String(u"ScriptedLamp"));
+    ui.GetRoot()->CreateEmptyChildOfClass(String(u"quiet"), String(u"QuietLamp"));
+    EXPECT_EQ(Eval("root.lamp:Glow(3)"), "34");
+    EXPECT_EQ(Eval("root.quiet:Glow(2)"), "25");
+    // The methods of the bases stay.
+    EXPECT_EQ(Eval("root.lamp:GetFullName()"), "root.lamp");
+    EXPECT_EQ(Eval("type(root.quiet.GetChildren)"), "function");
+    EXPECT_EQ(Eval("type(root.outer.Glow)"), "nil");
 }
 
 TEST_F(InstanceScriptsTest, ScriptsCreateAndDriveMovies)
