@@ -11,6 +11,9 @@ class CheckBox : public Component {
 
     void Init(const String& name) override;
     void SetState(int32_t state) override;
+    // A click made by code, with the left button. The base's click by button stays callable and
+    // does nothing for a check box.
+    using Component::Click;
     virtual void Click();
 
     void SetChecked(bool checked);

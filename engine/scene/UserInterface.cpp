@@ -20,7 +20,6 @@ constexpr const char* kMouseDownFunctions[3] = {"OnLeftMouseDown", "OnRightMouse
 constexpr const char* kMouseUpFunctions[3] = {"OnLeftMouseUp", "OnRightMouseUp", "OnMiddleMouseUp"};
 constexpr const char* kMouseUpOutsideFunctions[3] = {"OnLeftMouseUpOutside", "OnRightMouseUpOutside",
                                                       "OnMiddleMouseUpOutside"};
-constexpr int kLeft = 0;
 constexpr int kRight = 1;
 
 bool IsButton(int button)
