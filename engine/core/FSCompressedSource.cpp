@@ -34,13 +34,15 @@ uint32_t Le32(const uint8_t* p)
            (static_cast<uint32_t>(p[3]) << 24);
 }
 
-// Names are 8-bit: UTF-8 when the entry says so, else one character per byte, as the C runtime
-// widens them in the "C" locale. A name ends at its first zero byte.
+// Names are 8-bit: UTF-8 when the entry says so or when they are valid UTF-8 (archivers on Linux
+// write UTF-8 names without the flag), else one character per byte, as the C runtime widens them
+// in the "C" locale. A name ends at its first zero byte.
 String WidenName(const uint8_t* bytes, size_t length, bool utf8)
 {
     const size_t end = std::find(bytes, bytes + length, uint8_t(0)) - bytes;
-    if (utf8) {
-        return Utf8ToWide(std::string_view(reinterpret_cast<const char*>(bytes), end));
+    const std::string_view name(reinterpret_cast<const char*>(bytes), end);
+    if (utf8 || IsWellFormedUtf8(name)) {
+        return Utf8ToWide(name);
     }
     std::u16string wide(bytes, bytes + end);
     return String(std::move(wide));

@@ -12,6 +12,8 @@ namespace KavellEngine {
 String Utf8ToWide(std::string_view utf8);
 void Utf8ToWide(String& out, const char* utf8);
 std::string WideToUtf8(std::u16string_view wide);
+// Only shortest forms, no surrogates, nothing above U+10FFFF.
+bool IsWellFormedUtf8(std::string_view text);
 
 // Windows-1252, the code page the scripts' narrow texts are in. Characters it cannot hold
 // become '?'.

@@ -190,6 +190,19 @@ TEST_F(FSCompressedSourceTest, InfoZipArchiveServesStoredDeflatedAndFolderEntrie
     EXPECT_FALSE(Read(source, u"docs/readme.txt"));
 }
 
+// Info-ZIP on Linux stores a UTF-8 name as it stands, without the UTF-8 flag. A name that is
+// valid UTF-8 is read as such; one that is not (a Latin-1 byte) still widens byte by byte.
+TEST_F(FSCompressedSourceTest, UnflaggedNamesThatAreValidUtf8AreReadAsUtf8)
+{
+    FSCompressedSource source(Utf8ToWide(std::string(KAVELL_TEST_FIXTURES) + "/files/utf8-names.dat"), String(u"System"));
+    ASSERT_TRUE(source.Open());
+    EXPECT_EQ(Read(source, u"Gr\u00fc\u00dfe.txt"), "utf-8 name\n");
+    EXPECT_EQ(Read(source, u"caf\u00e9.txt"), "latin-1 name\n");
+    StringList files;
+    EXPECT_EQ(source.List(String(u"*"), &files, nullptr), 2);
+    EXPECT_EQ(Utf8(files), Utf8List({"caf\u00e9.txt", "gr\u00fc\u00dfe.txt"}));
+}
+
 TEST_F(FSCompressedSourceTest, PathsAreNormalisedBeforeTheLookup)
 {
     struct Case { const char16_t* asked; const char16_t* key; };
