@@ -2,11 +2,14 @@
 
 #include <cstring>
 
+#include "engine/core/Logger.h"
 #include "engine/core/Stream_Base.h"
 
 namespace KavellEngine {
 
 namespace {
+
+constexpr uint32_t kTgaTrueColour = 2;
 
 uint32_t Le16(const uint8_t* p)
 {
@@ -27,9 +30,17 @@ bool ReadTgaImage(const uint8_t* data, size_t size, TgaRows rows, IImageTexture&
         return false;
     }
     const uint32_t idLength = data[0];
+    const uint32_t colourMapType = data[1];
+    const uint32_t imageType = data[2];
     const uint32_t width = Le16(data + 12);
     const uint32_t height = Le16(data + 14);
     const uint32_t depth = data[16];
+    // Run-length, colour-mapped and grey images would be taken for plain texels and shown as noise.
+    if (imageType != kTgaTrueColour || colourMapType != 0) {
+        KAVELL_LOG(kLogResources, u"TGA image of type %u with colour map type %u refused; only uncompressed true colour is read",
+                   imageType, colourMapType);
+        return false;
+    }
     if (width > kMaxImageSide || height > kMaxImageSide || depth != 32) {
         return false;
     }
@@ -71,7 +82,7 @@ bool WriteTgaImage(IImageTexture& texture, Stream_Base& out)
         return false;
     }
     uint8_t header[kTgaHeaderSize] = {};
-    header[2] = 2;
+    header[2] = kTgaTrueColour;
     PutLe16(header + 12, width);
     PutLe16(header + 14, height);
     header[16] = 32;

@@ -21,9 +21,9 @@ enum class TgaRows {
     FirstAtBottom,
 };
 
-// Fills the texture from the file. Fails, with no texture made, when the header is short, a
-// side exceeds kMaxImageSide, the pixel depth is not 32 or the file is shorter than its texels.
-// The image type is not looked at.
+// Fills the texture from the file. Fails, with no texture made, when the header is short, the
+// image is not of type 2 (uncompressed true colour) without a colour map, a side exceeds
+// kMaxImageSide, the pixel depth is not 32 or the file is shorter than its texels.
 bool ReadTgaImage(const uint8_t* data, size_t size, TgaRows rows, IImageTexture& texture);
 
 // Appends the image in the texture's top-left corner as a TGA of type 2 with 8 alpha bits,

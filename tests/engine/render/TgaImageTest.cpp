@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Logger.h"
 #include "engine/core/Stream_Base.h"
 #include "engine/render/DecodedImage.h"
 #include "engine/render/TgaImage.h"
@@ -66,6 +67,35 @@ TEST(TgaImage, RefusesFilesItCannotReadWholeWithoutMakingATexture)
     DecodedImage widest;
     const std::string widestFile = BuildTga(4096, 1, 32, 0, std::vector<uint8_t>(4096 * 4, 7));
     EXPECT_TRUE(ReadTgaImage(Bytes(widestFile), widestFile.size(), TgaRows::FirstOnTop, widest));
+}
+
+// A run-length file long enough for its texels would otherwise be copied as plain texels.
+TEST(TgaImage, RefusesImageTypesItDoesNotReadWithALogLine)
+{
+    Logger logger;
+    const std::string plain = BuildTga(3, 2, 32, 0, kTexels);
+    auto withHeaderByte = [&](size_t offset, char value) {
+        std::string file = plain;
+        file[offset] = value;
+        return file;
+    };
+    const struct {
+        const char* what;
+        std::string file;
+        const char* logged;
+    } cases[] = {
+        {"run-length true colour", withHeaderByte(2, 10), "type 10 with colour map type 0 refused"},
+        {"run-length grey", withHeaderByte(2, 11), "type 11 with colour map type 0 refused"},
+        {"colour-mapped", withHeaderByte(2, 1), "type 1 with colour map type 0 refused"},
+        {"grey", withHeaderByte(2, 3), "type 3 with colour map type 0 refused"},
+        {"true colour with a colour map", withHeaderByte(1, 1), "type 2 with colour map type 1 refused"},
+    };
+    for (const auto& c : cases) {
+        DecodedImage image;
+        EXPECT_FALSE(ReadTgaImage(Bytes(c.file), c.file.size(), TgaRows::FirstOnTop, image)) << c.what;
+        EXPECT_FALSE(image.HasTexture()) << c.what;
+        EXPECT_NE(logger.GetLastLine().ToUtf8().find(c.logged), std::string::npos) << logger.GetLastLine().ToUtf8();
+    }
 }
 
 TEST(TgaImage, WritesTheImageWithoutTheTexturePaddingBottomRowFirst)
