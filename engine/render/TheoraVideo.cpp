@@ -252,13 +252,18 @@ void aTheoraVideo::ConvertPicture()
     const int height = Height();
     const int offsetX = static_cast<int>(info.offset_x);
     const int offsetY = static_cast<int>(info.offset_y);
+    // Files keep one chroma sample per 2 x 2 pixels (4:2:0), per 2 x 1 (4:2:2) or per pixel
+    // (4:4:4); the planes' own sizes tell which.
+    const int shiftX = yuv.uv_width < yuv.y_width ? 1 : 0;
+    const int shiftY = yuv.uv_height < yuv.y_height ? 1 : 0;
     // The picture must lie inside the decoded planes.
-    if (offsetX + width > yuv.y_width || offsetY + height > yuv.y_height) {
+    if (offsetX + width > yuv.y_width || offsetY + height > yuv.y_height ||
+        (offsetX + width + shiftX) >> shiftX > yuv.uv_width || (offsetY + height + shiftY) >> shiftY > yuv.uv_height) {
         return;
     }
     for (int y = 0; y < height; ++y) {
         const uint8_t* luma = yuv.y + static_cast<ptrdiff_t>(offsetY + y) * yuv.y_stride + offsetX;
-        const ptrdiff_t chromaRow = static_cast<ptrdiff_t>((offsetY + y) / 2) * yuv.uv_stride;
+        const ptrdiff_t chromaRow = static_cast<ptrdiff_t>((offsetY + y) >> shiftY) * yuv.uv_stride;
         uint32_t* out = m_FrameBuffer.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
         for (int x = 0; x < width; ++x) {
             const int level = std::max(luma[x] - 16, 0);
@@ -270,7 +275,7 @@ void aTheoraVideo::ConvertPicture()
                 }
                 continue;
             }
-            const int chromaX = (offsetX + x) / 2;
+            const int chromaX = (offsetX + x) >> shiftX;
             const int u = yuv.u[chromaRow + chromaX];
             const int v = yuv.v[chromaRow + chromaX];
             const uint8_t blue = ClampByte(level + tables.d[u]);

@@ -9,7 +9,10 @@
 
 using namespace ImageSceneTesting;
 using KavellTest::EncodeTheora;
+using KavellTest::EncodeTheoraQuarters;
 using KavellTest::FlatFrame;
+using KavellTest::QuarterFrame;
+using KavellTest::TheoraChroma;
 
 namespace {
 
@@ -93,6 +96,34 @@ TEST_F(TheoraVideoTest, ALoopingVideoStartsAgainAfterItsLastFrame)
     }
     EXPECT_EQ(firstFrame, std::vector<bool>({true, false, false, true, false}));
     EXPECT_TRUE(video.IsOpen());
+}
+
+// Four quarters of one luma level and different chroma, with their colours worked out from the
+// conversion tables: grey, a red shift (V 200), a blue shift (U 200) and a green (U = V = 90).
+// Chroma must be read at the file's own resolution, or the right and lower quarters take the
+// colours of the others.
+TEST_F(TheoraVideoTest, ChromaIsReadAtTheResolutionOfTheFile)
+{
+    const QuarterFrame frame{{116, 128, 128}, {116, 128, 200}, {116, 200, 128}, {116, 90, 90}};
+    const struct {
+        const char* name;
+        TheoraChroma chroma;
+    } layouts[] = {{"420.ogv", TheoraChroma::Half420}, {"422.ogv", TheoraChroma::Half422}, {"444.ogv", TheoraChroma::Full444}};
+    for (const auto& layout : layouts) {
+        temp.Write(std::string("input/") + layout.name, EncodeTheoraQuarters(32, 32, 25, layout.chroma, {frame}));
+        aTheoraVideo video(Utf8ToWide(layout.name), nullptr, false);
+        ASSERT_TRUE(video.Open(false)) << layout.name;
+        ASSERT_TRUE(video.Update()) << layout.name;
+        const std::vector<uint32_t>& pixels = video.GetFrameBuffer();
+        const struct {
+            int x, y;
+            uint32_t expected;
+        } quarters[] = {{8, 8, 0xFF646464}, {24, 8, 0xFFE13264}, {8, 24, 0xFF644CE1}, {24, 24, 0xFF228C22}};
+        for (const auto& q : quarters) {
+            const uint32_t pixel = pixels[size_t(q.y * 32 + q.x)];
+            EXPECT_TRUE(Near(pixel, q.expected)) << layout.name << " at " << q.x << "," << q.y << ": " << std::hex << pixel;
+        }
+    }
 }
 
 TEST_F(TheoraVideoTest, FilesThatAreNoVideoDoNotOpen)
