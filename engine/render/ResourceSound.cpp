@@ -1,6 +1,7 @@
 #include "engine/render/ResourceSound.h"
 
 #include "engine/core/FileManager.h"
+#include "engine/core/Logger.h"
 #include "engine/render/ResourceManager.h"
 #include "platform/audio/SoundSystem.h"
 
@@ -41,6 +42,9 @@ bool ResourceSound::Load()
     std::shared_ptr<Platform::Audio::Sound> sound;
     if (system->CreateSound(m_FileData.GetData(), m_FileData.GetSize(), m_Streamed, sound) !=
         Platform::Audio::Result::Ok) {
+        KAVELL_LOG(kLogError | kLogAudio,
+                   u"The sound %s is refused: it is no Ogg Vorbis of one or two channels in one format throughout",
+                   m_Source);
         return false;
     }
     m_UserDataId = GetId();

@@ -51,6 +51,19 @@ long TellBytes(void* source)
     return static_cast<long>(static_cast<VorbisMemoryDecoder::State*>(source)->position);
 }
 
+// The sections of a chained file are played as one stream of the first section's format; a
+// section of another channel count or rate would play at the wrong speed or not at all.
+bool HasOneFormat(OggVorbis_File& file, const vorbis_info& first)
+{
+    for (long link = 1; link < ov_streams(&file); ++link) {
+        const vorbis_info* info = ov_info(&file, static_cast<int>(link));
+        if (!info || info->channels != first.channels || info->rate != first.rate) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 VorbisMemoryDecoder::VorbisMemoryDecoder(std::unique_ptr<State> state) : m_State(std::move(state)) {}
@@ -74,9 +87,11 @@ std::unique_ptr<VorbisMemoryDecoder> VorbisMemoryDecoder::Open(std::shared_ptr<c
         return nullptr;
     }
     state->open = true;
-    const vorbis_info* info = ov_info(&state->file, -1);
+    const vorbis_info* info = ov_info(&state->file, 0);
     const ogg_int64_t total = ov_pcm_total(&state->file, -1);
-    if (!info || total < 0) {
+    // Opening a chain leaves vorbisfile in its second section: go back to the first.
+    if (!info || total < 0 || !HasOneFormat(state->file, *info) ||
+        (ov_streams(&state->file) > 1 && ov_pcm_seek(&state->file, 0) != 0)) {
         ov_clear(&state->file);
         return nullptr;
     }

@@ -15,7 +15,8 @@ public:
     VorbisMemoryDecoder(const VorbisMemoryDecoder&) = delete;
     VorbisMemoryDecoder& operator=(const VorbisMemoryDecoder&) = delete;
 
-    // Null when the bytes are not Ogg Vorbis.
+    // Null when the bytes are not Ogg Vorbis, or are a chain whose sections differ in channel
+    // count or rate.
     static std::unique_ptr<VorbisMemoryDecoder> Open(std::shared_ptr<const std::vector<uint8_t>> bytes);
 
     int GetChannelCount() const { return m_Channels; }

@@ -7,9 +7,9 @@
 
 namespace KavellTest {
 
-std::string EncodeVorbis(const std::vector<float>& interleaved, int channels, int rate)
+std::string EncodeVorbis(const std::vector<float>& interleaved, int channels, int rate, int serial)
 {
-    return KavellSample::EncodeVorbis(interleaved, channels, rate, 1.0f);
+    return KavellSample::EncodeVorbis(interleaved, channels, rate, 1.0f, serial);
 }
 
 std::vector<float> MakeTone(double seconds, double frequency, float amplitude, int channels, int rate)

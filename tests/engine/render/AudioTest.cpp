@@ -6,6 +6,7 @@
 #include "engine/core/Console.h"
 #include "engine/core/FSLooseFiles.h"
 #include "engine/core/FileManager.h"
+#include "engine/core/Logger.h"
 #include "engine/core/TextConvert.h"
 #include "engine/core/XmlCache.h"
 #include "engine/render/Audio.h"
@@ -134,6 +135,18 @@ TEST_F(AudioTest, ReadsClassesAndSoundsFromTheConfiguration)
     EXPECT_FLOAT_EQ(handle.GetVolume(), 0.8f);
     // A class no ClassDef names plays in no group.
     EXPECT_TRUE(audio->PlaySound(u"stray", false).IsValid());
+}
+
+// A chain whose second section is stereo would play at the first section's format.
+TEST_F(AudioTest, AChainedFileThatChangesFormatIsRefusedWithALogLine)
+{
+    Logger logger;
+    temp.Write("input/Audio/chain.ogg",
+               KavellTest::EncodeVorbis(KavellTest::MakeTone(0.2, 441.0, 0.5f, 1, kRate), 1, kRate, 1) +
+                   KavellTest::EncodeVorbis(KavellTest::MakeTone(0.2, 441.0, 0.5f, 2, kRate), 2, kRate, 2));
+    EXPECT_FALSE(audio->PlaySoundFile(u"Audio\\chain.ogg").IsValid());
+    EXPECT_NE(logger.GetLastLine().ToUtf8().find("The sound Audio\\chain.ogg is refused"), std::string::npos)
+        << logger.GetLastLine().ToUtf8();
 }
 
 TEST_F(AudioTest, ConsoleCommandsReplyWithTheirTexts)

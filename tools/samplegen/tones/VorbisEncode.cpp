@@ -16,7 +16,7 @@ void AppendPage(const ogg_page& page, std::string& out)
 
 } // namespace
 
-std::string EncodeVorbis(const std::vector<float>& interleaved, int channels, int rate, float quality)
+std::string EncodeVorbis(const std::vector<float>& interleaved, int channels, int rate, float quality, int serial)
 {
     vorbis_info info;
     vorbis_info_init(&info);
@@ -28,7 +28,7 @@ std::string EncodeVorbis(const std::vector<float>& interleaved, int channels, in
     vorbis_block block;
     vorbis_block_init(&dsp, &block);
     ogg_stream_state stream;
-    ogg_stream_init(&stream, 1);
+    ogg_stream_init(&stream, serial);
 
     std::string out;
     ogg_packet header, headerComment, headerCode;

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "platform/audio/VorbisMemory.h"
+#include "tests/support/VorbisEncoder.h"
+
+using namespace Platform::Audio;
+using KavellTest::EncodeVorbis;
+using KavellTest::MakeTone;
+
+namespace {
+
+// A chained file: sections of their own serials, one after the other.
+std::shared_ptr<const std::vector<uint8_t>> Chain(const std::vector<std::string>& sections)
+{
+    auto bytes = std::make_shared<std::vector<uint8_t>>();
+    for (const std::string& section : sections) {
+        bytes->insert(bytes->end(), section.begin(), section.end());
+    }
+    return bytes;
+}
+
+std::string Section(double seconds, int channels, int rate, int serial)
+{
+    return EncodeVorbis(MakeTone(seconds, 441.0, 0.5f, channels, rate), channels, rate, serial);
+}
+
+} // namespace
+
+TEST(VorbisMemoryDecoder, AChainOfOneFormatPlaysAsOneSound)
+{
+    const auto decoder = VorbisMemoryDecoder::Open(Chain({Section(0.1, 2, 44100, 1), Section(0.2, 2, 44100, 2)}));
+    ASSERT_TRUE(decoder);
+    EXPECT_EQ(decoder->GetChannelCount(), 2);
+    EXPECT_EQ(decoder->GetSampleRate(), 44100);
+    EXPECT_EQ(decoder->GetLengthFrames(), 4410u + 8820u);
+    std::vector<int16_t> pcm;
+    EXPECT_EQ(decoder->Read(pcm, 20000), 4410u + 8820u);
+}
+
+TEST(VorbisMemoryDecoder, AChainWhoseSectionsChangeFormatIsRefused)
+{
+    const struct {
+        const char* what;
+        int channels;
+        int rate;
+    } changes[] = {{"mono after stereo", 1, 44100}, {"half the rate", 2, 22050}};
+    for (const auto& change : changes) {
+        EXPECT_FALSE(VorbisMemoryDecoder::Open(Chain({Section(0.1, 2, 44100, 1), Section(0.1, change.channels, change.rate, 2)})))
+            << change.what;
+        // A change further down the chain counts as well.
+        EXPECT_FALSE(VorbisMemoryDecoder::Open(Chain({Section(0.1, 2, 44100, 1), Section(0.1, 2, 44100, 2),
+                                                      Section(0.1, change.channels, change.rate, 3)})))
+            << change.what;
+    }
+}
