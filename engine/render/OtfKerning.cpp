@@ -1,5 +1,8 @@
 #include "engine/render/OtfKerning.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -31,6 +34,13 @@ public:
     }
     size_t Position() const { return m_Position; }
     bool Failed() const { return m_Failed; }
+    void MarkFailed() { m_Failed = true; }
+    // Whether `count` items of `itemBytes` each fit in what is left, so that no count read from
+    // the font makes room for more than the font holds.
+    bool Holds(size_t count, size_t itemBytes) const
+    {
+        return itemBytes == 0 || count <= (m_Length - std::min(m_Position, m_Length)) / itemBytes;
+    }
 
     uint16_t U16()
     {
@@ -55,6 +65,12 @@ private:
     size_t m_Position = 0;
     bool m_Failed = false;
 };
+
+// The bytes a value record of the format takes: two per bit of the low eight.
+size_t ValueRecordSize(uint16_t format)
+{
+    return 2 * static_cast<size_t>(std::popcount(static_cast<uint8_t>(format)));
+}
 
 OtfValueRecord ReadValueRecord(OtfReader& reader, uint16_t format)
 {
@@ -97,6 +113,11 @@ std::vector<GlyphRange> ReadGlyphRanges(OtfReader& reader)
 {
     std::vector<GlyphRange> ranges;
     const uint16_t count = reader.U16();
+    if (!reader.Holds(count, 6)) {
+        reader.MarkFailed();
+        return ranges;
+    }
+    ranges.reserve(count);
     for (uint16_t i = 0; i < count && !reader.Failed(); ++i) {
         GlyphRange range;
         range.start = reader.U16();
@@ -135,6 +156,10 @@ struct SOtfLookupList {
         bool Load(OtfReader& reader) override
         {
             const uint16_t count = reader.U16();
+            if (!reader.Holds(count, 2)) {
+                return false;
+            }
+            m_Glyphs.reserve(count);
             for (uint16_t i = 0; i < count && !reader.Failed(); ++i) {
                 m_Glyphs.push_back(reader.U16());
             }
@@ -200,6 +225,10 @@ struct SOtfLookupList {
         {
             m_Start = reader.U16();
             const uint16_t count = reader.U16();
+            if (!reader.Holds(count, 2)) {
+                return false;
+            }
+            m_Classes.reserve(count);
             for (uint16_t i = 0; i < count && !reader.Failed(); ++i) {
                 m_Classes.push_back(reader.U16());
             }
@@ -342,7 +371,16 @@ struct SOtfLookupList {
             if (!m_Coverage || !m_ClassDef1 || !m_ClassDef2 || reader.Failed()) {
                 return false;
             }
+            // Empty value formats leave every cell without an adjustment: nothing to keep.
+            const size_t cellBytes = ValueRecordSize(format1) + ValueRecordSize(format2);
+            if (cellBytes == 0) {
+                return true;
+            }
             const size_t cells = static_cast<size_t>(m_Class1Count) * m_Class2Count;
+            if (!reader.Holds(cells, cellBytes)) {
+                return false;
+            }
+            m_Matrix.reserve(cells);
             for (size_t cell = 0; cell < cells && !reader.Failed(); ++cell) {
                 const OtfValueRecord record1 = ReadValueRecord(reader, format1);
                 const OtfValueRecord record2 = ReadValueRecord(reader, format2);
@@ -359,7 +397,7 @@ struct SOtfLookupList {
             const uint32_t row = m_ClassDef1->ClassOf(first);
             const uint32_t column = m_ClassDef2->ClassOf(second);
             // Classes beyond the matrix the file gives have no pairs.
-            if (row >= m_Class1Count || column >= m_Class2Count) {
+            if (m_Matrix.empty() || row >= m_Class1Count || column >= m_Class2Count) {
                 return false;
             }
             const auto& cell = m_Matrix[static_cast<size_t>(row) * m_Class2Count + column];

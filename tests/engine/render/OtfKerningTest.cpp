@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -215,4 +217,17 @@ TEST(OtfKerningTest, FontsWithoutUsablePairsAnswerNothing)
         font->GetGpos().GetPairAdjustment(5, 7, &record, &record);
     }
     EXPECT_EQ(AdvanceOf(*ReadOtfKerning(nullptr, 0), 5, 7), 9999);
+}
+
+// A class pair table may claim 65535 x 65535 classes in a few bytes: with empty value formats
+// its cells take no byte, and with x advances they would take gigabytes the table does not
+// have. Neither may make room for its claim; the plain pair after them still answers.
+TEST(OtfKerningTest, ClassCountsAreCheckedAgainstTheBytesOfTheTable)
+{
+    std::ifstream in(std::string(KAVELL_TEST_FIXTURES) + "/fonts/huge-class-matrix.otf", std::ios::binary);
+    const Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_LT(bytes.size(), 200u);
+    const std::unique_ptr<IOtfFont> font = ReadOtfKerning(bytes.data(), bytes.size());
+    EXPECT_EQ(AdvanceOf(*font, 5, 7), -40);
+    EXPECT_EQ(AdvanceOf(*font, 25, 35), 9999);
 }
