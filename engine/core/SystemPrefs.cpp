@@ -4,6 +4,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/SaveStore.h"
 #include "engine/core/StringUtil.h"
+#include "engine/core/UserDocuments.h"
 #include "engine/core/XmlCache.h"
 
 namespace KavellEngine {
@@ -60,7 +61,7 @@ std::unique_ptr<XmlNode> BuildSystemPrefs(const SystemPrefs& prefs)
 void LoadSystemPrefs(SystemPrefs& prefs)
 {
     SaveStore* store = SaveStore::Get();
-    if (std::unique_ptr<XmlNode> saved = store ? store->LoadXml(String(kSystemPrefsFile), SaveFolder::LocalData) : nullptr) {
+    if (std::unique_ptr<XmlNode> saved = store ? LoadUserDocument(*store, String(kSystemPrefsFile), SaveFolder::LocalData) : nullptr) {
         if (!ReadSystemPrefs(*saved, prefs)) {
             store->Delete(String(kSystemPrefsFile), SaveFolder::LocalData);
             prefs = SystemPrefs();

@@ -28,8 +28,8 @@ bool ReadSystemPrefs(const XmlNode& root, SystemPrefs& prefs);
 std::unique_ptr<XmlNode> BuildSystemPrefs(const SystemPrefs& prefs);
 
 // "System.prefs" through the save store; a file it cannot take is deleted and the defaults
-// apply. Without the file, "DefaultSystemPreferences.xml" through the XML cache; without that,
-// `prefs` is left as it is.
+// apply, one it cannot read at all is kept aside. Without the file, "DefaultSystemPreferences.xml"
+// through the XML cache; without that, `prefs` is left as it is.
 void LoadSystemPrefs(SystemPrefs& prefs);
 // Writes "System.prefs", enciphered.
 bool SaveSystemPrefs(const SystemPrefs& prefs);

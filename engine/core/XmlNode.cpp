@@ -2,8 +2,10 @@
 
 #include <tinyxml.h>
 
+#include "engine/core/Logger.h"
 #include "engine/core/StringUtil.h"
 #include "engine/core/TextConvert.h"
+#include "engine/core/XmlNesting.h"
 
 namespace KavellEngine {
 
@@ -105,6 +107,11 @@ bool XmlNode::Parse(std::string_view utf8, bool keepWhiteSpace)
     // byte alone, which would take it past the end of a malformed text: malformed sequences
     // become U+FFFD first.
     const std::string text = IsWellFormedUtf8(utf8) ? std::string(utf8) : WideToUtf8(Utf8ToWide(utf8).View());
+    if (MeasureXmlNesting(text.c_str(), kMaxXmlNesting) > kMaxXmlNesting) {
+        KAVELL_LOG(kLogError | kLogXml, u"XML document refused: its elements nest deeper than %u levels",
+                   static_cast<uint32_t>(kMaxXmlNesting));
+        return false;
+    }
     TiXmlDocument document;
     document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
     const TiXmlElement* root = document.RootElement();

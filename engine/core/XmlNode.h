@@ -30,7 +30,8 @@ public:
 
     // Fills this node from the document's root element. Keeping white space turns the parser's
     // process-wide condensing off, and nothing turns it back on: from the first parse that asks
-    // for it, every later parse keeps white space too.
+    // for it, every later parse keeps white space too. A document nested deeper than
+    // kMaxXmlNesting is refused with a log line.
     bool Parse(std::string_view utf8, bool keepWhiteSpace);
 
     // Parts separated by "/" (blanks around them and empty parts before the first ignored), each

@@ -5,6 +5,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/SaveStore.h"
 #include "engine/core/StringUtil.h"
+#include "engine/core/UserDocuments.h"
 #include "engine/core/XmlNode.h"
 #include "engine/runtime/EngineManager.h"
 #include "platform/window/KeyCodes.h"
@@ -37,7 +38,7 @@ void RenderWindow::OnCreate()
     int y = 0;
     bool placed = false;
     SaveStore* store = m_Engine.GetSaveStore();
-    std::unique_ptr<XmlNode> prefs = store ? store->LoadXml(String(kPrefsFile), SaveFolder::LocalData) : nullptr;
+    std::unique_ptr<XmlNode> prefs = store ? LoadUserDocument(*store, String(kPrefsFile), SaveFolder::LocalData) : nullptr;
     if (prefs) {
         String text;
         prefs->GetTextAt(text, String(u"WindowX"));

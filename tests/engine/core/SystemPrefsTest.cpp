@@ -7,6 +7,7 @@
 #include "engine/core/CommandLine.h"
 #include "engine/core/FSLooseFiles.h"
 #include "engine/core/FileManager.h"
+#include "engine/core/Logger.h"
 #include "engine/core/SaveStore.h"
 #include "engine/core/SystemPrefs.h"
 #include "engine/core/TextConvert.h"
@@ -161,6 +162,34 @@ TEST_F(SystemPrefsTest, OldVersionIsDeletedAndTheDefaultsApplyWithoutTheDefaults
     LoadSystemPrefs(prefs);
     EXPECT_EQ(Bytes(prefs), kDefaults); // DefaultSystemPreferences.xml would give full screen
     EXPECT_FALSE(fs::exists(PrefsFile()));
+}
+
+// A file nested deep enough to overflow the parser would fail the same way at every start: it is
+// refused, kept aside for the player and the defaults apply; the next save writes a new file.
+TEST_F(SystemPrefsTest, AFileThatCannotBeReadIsKeptAside)
+{
+    Logger logger;
+    UseGameData(temp.Slash() + "empty-data/");
+    std::string nested;
+    for (int i = 0; i < 100000; ++i) {
+        nested += "<Settings>";
+    }
+    for (const std::string& bytes : {nested, std::string("\xFF\xFEnot a document")}) {
+        PutPrefsFile(bytes);
+        SystemPrefs prefs{true, false, true, true};
+        LoadSystemPrefs(prefs);
+        EXPECT_EQ(Bytes(prefs), std::make_tuple(true, false, true, true));
+        EXPECT_FALSE(fs::exists(PrefsFile()));
+        EXPECT_NE(logger.GetLastLine().ToUtf8().find("System.prefs cannot be read; it is kept as System.prefs.bad"),
+                  std::string::npos)
+            << logger.GetLastLine().ToUtf8();
+    }
+    EXPECT_EQ(ReadAll(PrefsFile().string() + ".bad"), nested);
+    EXPECT_EQ(ReadAll(PrefsFile().string() + ".bad2"), "\xFF\xFEnot a document");
+    ASSERT_TRUE(SaveSystemPrefs({true, false, false, false}));
+    SystemPrefs saved;
+    LoadSystemPrefs(saved);
+    EXPECT_EQ(Bytes(saved), std::make_tuple(true, false, false, false));
 }
 
 TEST_F(SystemPrefsTest, NoFilesLeaveThePreferencesAsTheyWere)
