@@ -30,6 +30,7 @@ kavell_pkg(FreeType freetype2)
 kavell_pkg(Fontconfig fontconfig)
 kavell_pkg(Icu icu-uc)
 kavell_pkg(Sdl2 sdl2)
+kavell_pkg(X11 x11)
 
 # TinyXML is used with its STL interface; the define must match how callers see its headers.
 set_property(TARGET PkgConfig::KAVELL_PKG_TinyXml APPEND PROPERTY

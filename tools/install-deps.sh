@@ -9,7 +9,7 @@ packages=(
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libopenjp2-7-dev
   libogg-dev libtheora-dev libvorbis-dev libopenal-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core libicu-dev
-  libsdl2-dev
+  libsdl2-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zip
 )

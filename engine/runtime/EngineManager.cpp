@@ -477,10 +477,11 @@ void EngineManager::SetFullscreen(bool on)
     }
     m_Preferences.fullscreen = on;
     if (!on) {
+        // The window returns first, so that the device's reset finds it windowed already.
+        m_RenderWindow->SetFullscreenStyle(false);
         if (m_Renderer && !m_Renderer->IsWindowed()) {
             m_Renderer->SetFullscreen(false);
         }
-        m_RenderWindow->SetFullscreenStyle(false);
         m_RenderWindow->GetWindow().SetPosition({m_WindowedX, m_WindowedY});
         m_RenderWindow->ResizeClient(m_Params.width, m_Params.height);
         Platform::Windowing().ReleaseCursorClip();

@@ -148,14 +148,19 @@ void RenderWindow::Hide()
     }
 }
 
+// The style changes while the window is full screen, so that it takes effect with the return:
+// the desktop's full screen alone takes the frame away and gives it back, and the window is
+// never framed anew on its own while it moves.
 void RenderWindow::SetFullscreenStyle(bool on)
 {
     const Platform::WindowStyle style = on ? Platform::WindowStyle::Popup : Platform::WindowStyle::Framed;
-    if (m_Window->GetStyle() != style) {
+    if (on) {
+        m_Window->SetFullscreen(true, 0);
         m_Window->SetStyle(style);
+    } else {
+        m_Window->SetStyle(style);
+        m_Window->SetFullscreen(false, 0);
     }
-    Platform::WindowSystem& windowing = Platform::Windowing();
-    m_Window->SetFullscreen(on, windowing.MonitorFromWindow(*m_Window));
 }
 
 void RenderWindow::HandleEvent(const Platform::WindowEvent& event)

@@ -11,6 +11,7 @@
 
 #include "platform/window/KeyCodes.h"
 #include "platform/window/KeyText.h"
+#include "platform/window/SdlDesktop.h"
 #include "platform/window/SdlKeys.h"
 
 namespace Platform {
@@ -38,12 +39,6 @@ struct SdlWindowSystem::State {
 
 namespace {
 
-bool IsX11()
-{
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && std::strcmp(driver, "x11") == 0;
-}
-
 IntRect ToRect(const SDL_Rect& rect)
 {
     return {rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
@@ -62,13 +57,13 @@ uint32_t ModifierFlags(uint16_t modifiers)
 class SdlWindow final : public Window {
 public:
     SdlWindow(SdlWindowSystem::State& state, SDL_Window* window, WindowStyle style)
-        : m_State(state), m_Window(window), m_Style(style)
+        : Window(state.system, style), m_State(state), m_Window(window)
     {
         // Made now: SDL may make the native window anew for its renderer, which would undo a
         // later move.
         m_Renderer = SDL_CreateRenderer(m_Window, -1, 0);
         m_State.windows[SDL_GetWindowID(m_Window)] = this;
-        RememberNormalRect();
+        AdoptSystemPlacement();
     }
 
     ~SdlWindow() override
@@ -101,137 +96,6 @@ public:
         }
         SDL_RaiseWindow(m_Window);
     }
-
-    WindowStyle GetStyle() const override { return m_Style; }
-
-    // While full screen, style, size and place changes are kept for the window's return.
-    void SetStyle(WindowStyle style) override
-    {
-        if (style != m_Style) {
-            m_Style = style;
-            if (!m_Fullscreen) {
-                SDL_SetWindowBordered(m_Window, style == WindowStyle::Framed ? SDL_TRUE : SDL_FALSE);
-            }
-        }
-    }
-
-    FrameBorders GetFrameBorders() const override
-    {
-        FrameBorders borders;
-        if (m_Style == WindowStyle::Popup || IsFullscreen() ||
-            SDL_GetWindowBordersSize(m_Window, &borders.top, &borders.left, &borders.bottom, &borders.right) != 0) {
-            return {};
-        }
-        return borders;
-    }
-
-    IntRect GetWindowRect() const override
-    {
-        if (IsFullscreen()) {
-            SDL_Rect bounds{};
-            if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(m_Window), &bounds) == 0) {
-                return ToRect(bounds);
-            }
-        }
-        const IntPoint origin = GetClientOrigin();
-        const IntSize size = GetClientSize();
-        const FrameBorders borders = GetFrameBorders();
-        return {origin.x - borders.left, origin.y - borders.top, origin.x + size.width + borders.right,
-                origin.y + size.height + borders.bottom};
-    }
-
-    IntSize GetClientSize() const override
-    {
-        IntSize size;
-        SDL_GetWindowSize(m_Window, &size.width, &size.height);
-        return size;
-    }
-
-    IntPoint GetClientOrigin() const override
-    {
-        IntPoint origin;
-        SDL_GetWindowPosition(m_Window, &origin.x, &origin.y);
-        return origin;
-    }
-
-    void SetPosition(IntPoint screenTopLeft) override
-    {
-        const FrameBorders borders = m_Fullscreen ? m_NormalBorders : GetFrameBorders();
-        m_NormalClientOrigin = {screenTopLeft.x + borders.left, screenTopLeft.y + borders.top};
-        if (!m_Fullscreen) {
-            SDL_SetWindowPosition(m_Window, m_NormalClientOrigin.x, m_NormalClientOrigin.y);
-            RememberNormalRect();
-        }
-    }
-
-    void SetClientSize(IntSize size) override
-    {
-        m_NormalClientSize = size;
-        if (!m_Fullscreen) {
-            SDL_SetWindowSize(m_Window, size.width, size.height);
-            RememberNormalRect();
-        }
-    }
-
-    IntRect GetNormalRect() const override
-    {
-        RememberNormalRect();
-        const IntPoint origin = m_State.system.GetWorkspaceOrigin();
-        const FrameBorders& b = m_NormalBorders;
-        const int left = m_NormalClientOrigin.x - b.left - origin.x;
-        const int top = m_NormalClientOrigin.y - b.top - origin.y;
-        return {left, top, left + b.left + m_NormalClientSize.width + b.right,
-                top + b.top + m_NormalClientSize.height + b.bottom};
-    }
-
-    void SetNormalRect(const IntRect& workspaceRect) override
-    {
-        const IntPoint origin = m_State.system.GetWorkspaceOrigin();
-        const FrameBorders borders = m_Fullscreen ? m_NormalBorders : GetFrameBorders();
-        m_NormalClientOrigin = {workspaceRect.left + origin.x + borders.left, workspaceRect.top + origin.y + borders.top};
-        m_NormalClientSize = {workspaceRect.Width() - borders.left - borders.right,
-                              workspaceRect.Height() - borders.top - borders.bottom};
-        if (!m_Fullscreen) {
-            SDL_SetWindowSize(m_Window, m_NormalClientSize.width, m_NormalClientSize.height);
-            SDL_SetWindowPosition(m_Window, m_NormalClientOrigin.x, m_NormalClientOrigin.y);
-        }
-    }
-
-    void SetFullscreen(bool on, MonitorId monitor) override
-    {
-        if (!on) {
-            if (m_Fullscreen) {
-                m_Fullscreen = false;
-                SDL_SetWindowFullscreen(m_Window, 0);
-                SDL_SetWindowBordered(m_Window, m_Style == WindowStyle::Framed ? SDL_TRUE : SDL_FALSE);
-                SDL_SetWindowSize(m_Window, m_NormalClientSize.width, m_NormalClientSize.height);
-                SDL_SetWindowPosition(m_Window, m_NormalClientOrigin.x, m_NormalClientOrigin.y);
-            }
-            return;
-        }
-        RememberNormalRect();
-        int display = static_cast<int>(monitor) - 1;
-        if (display < 0 || display >= SDL_GetNumVideoDisplays()) {
-            display = SDL_GetWindowDisplayIndex(m_Window);
-        }
-        m_Fullscreen = true;
-        SDL_Rect bounds{};
-        if (IsX11() && SDL_GetDisplayBounds(display, &bounds) == 0) {
-            // On X a frameless window over the whole monitor is full screen to window managers,
-            // and it is also where none runs; the full-screen request would not move it there.
-            SDL_SetWindowBordered(m_Window, SDL_FALSE);
-            SDL_SetWindowPosition(m_Window, bounds.x, bounds.y);
-            SDL_SetWindowSize(m_Window, bounds.w, bounds.h);
-            SDL_RaiseWindow(m_Window);
-            return;
-        }
-        if (display != SDL_GetWindowDisplayIndex(m_Window)) {
-            SDL_SetWindowPosition(m_Window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
-        }
-        SDL_SetWindowFullscreen(m_Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    }
-
-    bool IsFullscreen() const override { return m_Fullscreen; }
 
     void SetCapture() override
     {
@@ -311,13 +175,81 @@ public:
         return true;
     }
 
-    void RememberNormalRect() const
+protected:
+    void ApplyFramed(bool framed) override
     {
-        if (!IsFullscreen() && !IsMinimized()) {
-            m_NormalClientOrigin = GetClientOrigin();
-            m_NormalClientSize = GetClientSize();
-            m_NormalBorders = GetFrameBorders();
+        const bool framedNow = (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_BORDERLESS) == 0;
+        if (framed != framedNow) {
+            SDL_SetWindowBordered(m_Window, framed ? SDL_TRUE : SDL_FALSE);
         }
+    }
+
+    // Only what changes is asked: a window manager takes each move as one more, and one asked
+    // while it still frames the window anew lands off by the frame.
+    void ApplyClientPlacement(IntPoint origin, IntSize size) override
+    {
+        if (SystemClientSize() != size) {
+            SDL_SetWindowSize(m_Window, size.width, size.height);
+        }
+        if (SystemClientOrigin() != origin) {
+            SDL_SetWindowPosition(m_Window, origin.x, origin.y);
+        }
+    }
+
+    void ApplyFullscreen(MonitorId monitor, const IntRect& monitorArea) override
+    {
+        if (!WindowManagerMakesFullscreen(m_Window)) {
+            // Nothing would act on the request: a frameless window over the monitor is full
+            // screen, and without a manager it lands exactly where it is asked to.
+            m_CoveredByHand = true;
+            SDL_SetWindowBordered(m_Window, SDL_FALSE);
+            SDL_SetWindowPosition(m_Window, monitorArea.left, monitorArea.top);
+            SDL_SetWindowSize(m_Window, monitorArea.Width(), monitorArea.Height());
+            SDL_RaiseWindow(m_Window);
+            return;
+        }
+        // The desktop's own full screen: the manager takes the frame away, covers the monitor
+        // exactly and gives the window back as it was.
+        const int display = static_cast<int>(monitor) - 1;
+        if (display >= 0 && display < SDL_GetNumVideoDisplays() && display != SDL_GetWindowDisplayIndex(m_Window)) {
+            SDL_SetWindowFullscreen(m_Window, 0);
+            SDL_SetWindowPosition(m_Window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+        }
+        SDL_SetWindowFullscreen(m_Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+
+    void ApplyWindowed(IntPoint origin, IntSize size, bool framed) override
+    {
+        if (m_CoveredByHand) {
+            m_CoveredByHand = false;
+        } else {
+            SDL_SetWindowFullscreen(m_Window, 0);
+        }
+        ApplyFramed(framed);
+        ApplyClientPlacement(origin, size);
+    }
+
+    IntPoint SystemClientOrigin() const override
+    {
+        IntPoint origin;
+        SDL_GetWindowPosition(m_Window, &origin.x, &origin.y);
+        return origin;
+    }
+
+    IntSize SystemClientSize() const override
+    {
+        IntSize size;
+        SDL_GetWindowSize(m_Window, &size.width, &size.height);
+        return size;
+    }
+
+    std::optional<FrameBorders> SystemFrameBorders() const override
+    {
+        FrameBorders borders;
+        if (SDL_GetWindowBordersSize(m_Window, &borders.top, &borders.left, &borders.bottom, &borders.right) != 0) {
+            return std::nullopt;
+        }
+        return borders;
     }
 
 private:
@@ -326,13 +258,9 @@ private:
     SDL_Renderer* m_Renderer = nullptr;
     SDL_Texture* m_Texture = nullptr;
     IntSize m_TextureSize;
-    WindowStyle m_Style;
     bool m_Captured = false;
     bool m_TrackingLeave = false;
-    bool m_Fullscreen = false;
-    mutable IntPoint m_NormalClientOrigin;
-    mutable IntSize m_NormalClientSize;
-    mutable FrameBorders m_NormalBorders;
+    bool m_CoveredByHand = false; // full screen made without the desktop's help
 };
 
 void SdlWindowSystem::State::Translate(const SDL_Event& event)
@@ -349,7 +277,6 @@ void SdlWindowSystem::State::Translate(const SDL_Event& event)
             Post(WindowEvent::Simple(WindowEventType::Paint, window));
             break;
         case SDL_WINDOWEVENT_MOVED:
-            window->RememberNormalRect();
             Post(WindowEvent::Simple(WindowEventType::Moved, window));
             break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:

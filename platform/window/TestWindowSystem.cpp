@@ -9,9 +9,10 @@
 namespace Platform {
 
 TestWindow::TestWindow(TestWindowSystem& system, const WindowDesc& desc)
-    : title(desc.title), position(desc.position), clientSize(desc.clientSize), style(desc.style),
-      m_System(system)
+    : Window(system, desc.style), title(desc.title), position(desc.position), clientSize(desc.clientSize),
+      framed(desc.style == WindowStyle::Framed), m_System(system)
 {
+    AdoptSystemPlacement();
 }
 
 TestWindow::~TestWindow()
@@ -33,70 +34,38 @@ void TestWindow::Raise()
     }
 }
 
-void TestWindow::SetStyle(WindowStyle newStyle)
+void TestWindow::ApplyClientPlacement(IntPoint origin, IntSize size)
 {
-    if (newStyle != style) {
-        style = newStyle;
-        ++styleChanges;
-    }
+    const FrameBorders borders = framed ? frame : FrameBorders{};
+    position = {origin.x - borders.left, origin.y - borders.top};
+    clientSize = size;
 }
 
-FrameBorders TestWindow::GetFrameBorders() const
+void TestWindow::ApplyFullscreen(MonitorId monitor, const IntRect& monitorArea)
 {
-    return style == WindowStyle::Framed ? frame : FrameBorders{};
+    fullscreen = true;
+    fullscreenMonitor = monitor;
+    framed = false;
+    position = {monitorArea.left, monitorArea.top};
+    clientSize = {monitorArea.Width(), monitorArea.Height()};
 }
 
-IntRect TestWindow::GetWindowRect() const
+void TestWindow::ApplyWindowed(IntPoint origin, IntSize size, bool withFrame)
 {
-    if (fullscreen) {
-        if (const auto monitor = m_System.GetMonitorInfo(fullscreenMonitor)) {
-            return monitor->area;
-        }
-    }
-    const IntSize outer = OuterSizeForClient(clientSize);
-    return {position.x, position.y, position.x + outer.width, position.y + outer.height};
+    fullscreen = false;
+    fullscreenMonitor = 0;
+    framed = withFrame;
+    ApplyClientPlacement(origin, size);
 }
 
-IntSize TestWindow::GetClientSize() const
+IntPoint TestWindow::SystemClientOrigin() const
 {
-    if (fullscreen) {
-        const IntRect area = GetWindowRect();
-        return {area.Width(), area.Height()};
-    }
-    return clientSize;
+    return framed ? IntPoint{position.x + frame.left, position.y + frame.top} : position;
 }
 
-IntPoint TestWindow::GetClientOrigin() const
+std::optional<FrameBorders> TestWindow::SystemFrameBorders() const
 {
-    const IntRect rect = GetWindowRect();
-    if (fullscreen) {
-        return {rect.left, rect.top};
-    }
-    const FrameBorders borders = GetFrameBorders();
-    return {rect.left + borders.left, rect.top + borders.top};
-}
-
-IntRect TestWindow::GetNormalRect() const
-{
-    const IntPoint origin = m_System.GetWorkspaceOrigin();
-    const IntSize outer = OuterSizeForClient(clientSize);
-    return {position.x - origin.x, position.y - origin.y, position.x - origin.x + outer.width,
-            position.y - origin.y + outer.height};
-}
-
-void TestWindow::SetNormalRect(const IntRect& workspaceRect)
-{
-    const IntPoint origin = m_System.GetWorkspaceOrigin();
-    const FrameBorders borders = GetFrameBorders();
-    position = {workspaceRect.left + origin.x, workspaceRect.top + origin.y};
-    clientSize = {workspaceRect.Width() - borders.left - borders.right,
-                  workspaceRect.Height() - borders.top - borders.bottom};
-}
-
-void TestWindow::SetFullscreen(bool on, MonitorId monitor)
-{
-    fullscreen = on;
-    fullscreenMonitor = on ? monitor : 0;
+    return framed && frameKnown ? std::optional<FrameBorders>(frame) : std::nullopt;
 }
 
 void TestWindow::SetCapture()

@@ -12,9 +12,10 @@ namespace Platform {
 
 class TestWindowSystem;
 
-// A window without a display. Its fields record what the engine asked of it; the User...
-// operations act as the player would, changing the state and queueing the events the real
-// window would send.
+// A window without a display. Its fields are the system's window and record what the engine
+// asked of it; the User... operations act as the player would, changing the state and queueing
+// the events the real window would send. Like a real system it keeps nothing of its windowed
+// placement while it covers a monitor: the return is the shared window layer's to make.
 class TestWindow final : public Window {
 public:
     TestWindow(TestWindowSystem& system, const WindowDesc& desc);
@@ -30,18 +31,6 @@ public:
     bool IsMinimized() const override { return minimized; }
     bool IsActive() const override { return active; }
     void Raise() override;
-    WindowStyle GetStyle() const override { return style; }
-    void SetStyle(WindowStyle newStyle) override;
-    FrameBorders GetFrameBorders() const override;
-    IntRect GetWindowRect() const override;
-    IntSize GetClientSize() const override;
-    IntPoint GetClientOrigin() const override;
-    void SetPosition(IntPoint screenTopLeft) override { position = screenTopLeft; }
-    void SetClientSize(IntSize size) override { clientSize = size; }
-    IntRect GetNormalRect() const override;
-    void SetNormalRect(const IntRect& workspaceRect) override;
-    void SetFullscreen(bool on, MonitorId monitor) override;
-    bool IsFullscreen() const override { return fullscreen; }
     void SetCapture() override;
     void ReleaseCapture() override { captured = false; }
     bool HasCapture() const override { return captured; }
@@ -64,17 +53,18 @@ public:
     void UserClose();
 
     std::string title;
-    IntPoint position; // outer top-left while windowed, screen coordinates
+    // The system's window; a test may change it as the user or the desktop would.
+    IntPoint position; // outer top-left, screen coordinates
     IntSize clientSize;
-    WindowStyle style = WindowStyle::Framed;
-    FrameBorders frame{3, 23, 3, 3}; // what a framed window has around its client area
-    int styleChanges = 0;
+    bool framed = true;              // the system draws a frame round the client area
+    FrameBorders frame{3, 23, 3, 3}; // the frame it draws
+    bool frameKnown = true;          // false: it cannot tell the frame yet (a frame being made)
+    bool fullscreen = false;         // covers fullscreenMonitor's area
+    MonitorId fullscreenMonitor = 0;
     bool visible = false;
     bool minimized = false;
     bool active = false;
     int raises = 0;
-    bool fullscreen = false;
-    MonitorId fullscreenMonitor = 0;
     bool captured = false;
     int captureRequests = 0;
     bool trackingLeave = false;
@@ -83,6 +73,15 @@ public:
     int presentCount = 0;
     IntSize lastFrameSize;
     std::vector<uint32_t> lastFrame; // rows packed, lastFrameSize.width pixels apart
+
+protected:
+    void ApplyFramed(bool on) override { framed = on; }
+    void ApplyClientPlacement(IntPoint origin, IntSize size) override;
+    void ApplyFullscreen(MonitorId monitor, const IntRect& monitorArea) override;
+    void ApplyWindowed(IntPoint origin, IntSize size, bool withFrame) override;
+    IntPoint SystemClientOrigin() const override;
+    IntSize SystemClientSize() const override { return clientSize; }
+    std::optional<FrameBorders> SystemFrameBorders() const override;
 
 private:
     uint32_t HeldFlags() const;

@@ -293,6 +293,41 @@ TEST_F(EngineManagerTest, ReopensWhereTheWindowWasUnlessShiftIsHeld)
     EXPECT_NE(m_Windows->LastWindow()->GetNormalRect().left, 40);
 }
 
+TEST_F(EngineManagerTest, AltEnterCoversTheMonitorAndTheWayBackPutsTheWindowWhereItWas)
+{
+    m_Windows->monitors[0].workArea = {0, 0, 1280, 994}; // a panel along the bottom
+    {
+        auto engine = MakeEngine();
+        ASSERT_TRUE(engine->Initialize(m_Params, &m_Game));
+        Platform::TestWindow* window = m_Windows->LastWindow();
+        window->position = {150, 90}; // moved by the user
+        const Platform::IntPoint client = window->GetClientOrigin();
+        const Platform::WindowEvent altEnter = Platform::WindowEvent::Simple(Platform::WindowEventType::ToggleFullscreen, window);
+        for (int trip = 0; trip < 10; ++trip) {
+            engine->GetRenderWindow()->HandleEvent(altEnter);
+            ASSERT_TRUE(engine->IsFullscreen());
+            EXPECT_FALSE(engine->GetRenderer()->IsWindowed());
+            EXPECT_EQ(window->GetWindowRect(), m_Windows->monitors[0].area) << "trip " << trip;
+            EXPECT_TRUE(window->fullscreen);
+            EXPECT_EQ(window->GetStyle(), Platform::WindowStyle::Popup);
+            engine->GetRenderWindow()->HandleEvent(altEnter);
+            ASSERT_FALSE(engine->IsFullscreen());
+            EXPECT_TRUE(engine->GetRenderer()->IsWindowed());
+            EXPECT_FALSE(window->fullscreen);
+            EXPECT_TRUE(window->framed);
+            EXPECT_EQ(window->GetClientOrigin(), client) << "trip " << trip;
+            EXPECT_EQ(window->position, (Platform::IntPoint{150, 90})) << "trip " << trip;
+        }
+        window->UserClose();
+        engine->Run();
+        engine->SavePrefsAndShutdown();
+    }
+    // The position saved is the one the window had before the first trip.
+    auto engine = MakeEngine();
+    ASSERT_TRUE(engine->Initialize(m_Params, &m_Game));
+    EXPECT_EQ(m_Windows->LastWindow()->position, (Platform::IntPoint{150, 90}));
+}
+
 TEST_F(EngineManagerTest, ACloseTheGameRefusesKeepsRunning)
 {
     auto engine = MakeEngine();
@@ -534,10 +569,9 @@ TEST_F(EngineManagerTest, FirstPlacementTable)
         ASSERT_TRUE(engine->Initialize(m_Params, &m_Game));
         Platform::TestWindow* window = m_Windows->LastWindow();
         // The small monitor forced full screen; measure the framed window it would centre.
-        window->fullscreen = false;
-        window->style = Platform::WindowStyle::Framed;
-        window->frame = {3, 23, 3, 3};
-        window->clientSize = {1024, 768};
+        window->SetFullscreen(false, 0);
+        window->SetStyle(Platform::WindowStyle::Framed);
+        window->SetClientSize({1024, 768});
         ASSERT_EQ(window->GetWindowRect().Width(), 1030);
         ASSERT_EQ(window->GetWindowRect().Height(), 794);
         int x = -1;

@@ -89,6 +89,55 @@ TEST_F(TestWindowSystemTest, NormalRectIsInWorkspaceCoordinates)
     EXPECT_EQ(window->OuterSizeForClient({1024, 768}), (IntSize{1024, 768}));
 }
 
+// The system forgets the windowed placement while the window covers the monitor, as real ones
+// may; the return comes from the shared window layer's own record.
+TEST_F(TestWindowSystemTest, FullScreenAndBackKeepsTheNormalPlacement)
+{
+    struct Case {
+        const char* what;
+        IntPoint moveTo;       // where the user put the window first (outer top-left)
+        bool frameKnownOnReturn; // whether the system can tell its frame on the way back
+        IntSize sizeWhileFull; // a client size asked while full screen; empty: none
+    } cases[] = {
+        {"as placed", {100, 50}, true, {}},
+        {"moved by the user", {-20, 300}, true, {}},
+        {"frame not known yet on return", {200, 120}, false, {}},
+        {"sized while full screen", {100, 50}, true, {800, 600}},
+    };
+    windows->monitors[0].workArea = {0, 30, 1280, 1024};
+    for (const Case& c : cases) {
+        shown->position = c.moveTo;
+        const IntRect normal = window->GetNormalRect();
+        const IntPoint client = window->GetClientOrigin();
+        for (int trip = 0; trip < 10; ++trip) {
+            window->SetFullscreen(true, 0);
+            window->SetStyle(WindowStyle::Popup);
+            EXPECT_EQ(window->GetWindowRect(), (IntRect{0, 0, 1280, 1024})) << c.what;
+            EXPECT_EQ(window->GetClientSize(), (IntSize{1280, 1024})) << c.what;
+            EXPECT_TRUE(shown->fullscreen) << c.what;
+            EXPECT_EQ(shown->position, (IntPoint{0, 0})) << c.what << ": the system covers the monitor";
+            shown->frameKnown = c.frameKnownOnReturn;
+            window->SetStyle(WindowStyle::Framed);
+            window->SetFullscreen(false, 0);
+            EXPECT_FALSE(shown->fullscreen) << c.what;
+            EXPECT_TRUE(shown->framed) << c.what;
+            EXPECT_EQ(window->GetClientOrigin(), client) << c.what << ", trip " << trip;
+            EXPECT_EQ(window->GetNormalRect().left, normal.left) << c.what << ", trip " << trip;
+            EXPECT_EQ(window->GetNormalRect().top, normal.top) << c.what << ", trip " << trip;
+            shown->frameKnown = true;
+        }
+        if (c.sizeWhileFull.width > 0) {
+            window->SetFullscreen(true, 0);
+            window->SetClientSize(c.sizeWhileFull);
+            EXPECT_EQ(window->GetClientSize(), (IntSize{1280, 1024})) << "kept for the return";
+            window->SetFullscreen(false, 0);
+            EXPECT_EQ(shown->clientSize, c.sizeWhileFull);
+            EXPECT_EQ(window->GetClientOrigin(), client);
+            window->SetClientSize({1024, 768});
+        }
+    }
+}
+
 TEST_F(TestWindowSystemTest, UserInputArrivesAsTheEngineExpectsIt)
 {
     shown->UserMoveMouse({10, 20});
