@@ -1,5 +1,8 @@
-// Runs every benchmark and then, for each pair named "<case>/Device" and "<case>/Sdl", prints
-// how many times as many frames per second the device draws.
+// Runs every benchmark and then, for each case named "<case>/Device..." with a peer named
+// "<case>/Sdl..." (SDL2's software renderer) or "<case>/Floor..." (plain memory loops), prints
+// both times and the ratio of the device's time to the peer's: below 1 the device is faster.
+// With --benchmark_repetitions the medians are compared; add
+// --benchmark_enable_random_interleaving=true to interleave the repetitions.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,12 +17,18 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) {
+            if (run.error_occurred) {
                 continue;
             }
-            const auto fps = run.counters.find("fps");
-            if (fps != run.counters.end()) {
-                m_Fps[run.benchmark_name()] = fps->second.value;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const std::string name = run.run_name.str();
+            if (!median && (run.run_type != Run::RT_Iteration || m_Medians.count(name))) {
+                continue;
+            }
+            const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            m_Seconds[name] = seconds;
+            if (median) {
+                m_Medians[name] = true;
             }
         }
     }
@@ -27,22 +36,28 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        for (const auto& [name, fps] : m_Fps) {
-            const size_t slash = name.rfind("/Device");
-            if (slash == std::string::npos) {
+        std::printf("\n%-36s %12s %12s %8s\n", "case", "device us", "peer us", "ratio");
+        for (const auto& [name, seconds] : m_Seconds) {
+            const size_t at = name.find("/Device");
+            if (at == std::string::npos) {
                 continue;
             }
-            const std::string label = name.substr(0, slash) + name.substr(slash + 7);
-            const auto sdl = m_Fps.find(name.substr(0, slash) + "/Sdl" + name.substr(slash + 7));
-            if (sdl != m_Fps.end() && sdl->second > 0) {
-                std::printf("%-20s device %8.1f fps   SDL software %8.1f fps   ratio %.2f\n", label.c_str(), fps,
-                            sdl->second, fps / sdl->second);
+            for (const char* peer : {"/Sdl", "/Floor"}) {
+                const std::string peerName = name.substr(0, at) + peer + name.substr(at + 7);
+                const auto found = m_Seconds.find(peerName);
+                if (found == m_Seconds.end() || found->second <= 0) {
+                    continue;
+                }
+                const std::string label = name.substr(0, at) + name.substr(at + 7) + " vs " + (peer + 1);
+                std::printf("%-36s %12.1f %12.1f %8.2f\n", label.c_str(), seconds * 1e6, found->second * 1e6,
+                            seconds / found->second);
             }
         }
     }
 
 private:
-    std::map<std::string, double> m_Fps;
+    std::map<std::string, double> m_Seconds;
+    std::map<std::string, bool> m_Medians;
 };
 
 } // namespace
