@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/device/BilinearSampler.h"
 #include "platform/device/PixelMath.h"
 #include "platform/device/SpanKernels.h"
 
@@ -85,7 +86,7 @@ inline uint32_t ToByte(float value)
     return static_cast<uint32_t>(value + 0.5f);
 }
 
-inline bool IsWhole(float value)
+inline bool IsWhole(double value)
 {
     return std::floor(value) == value;
 }
@@ -181,9 +182,11 @@ const uint32_t* SpanRenderer::Texels(const SpanParams& params, int first, int co
     const int height = static_cast<int>(texture->Height());
     const float s0 = params.s + params.dsdx * static_cast<float>(first);
     const float t0 = params.t + params.dtdx * static_cast<float>(first);
+    const double exactS = double(params.s) + double(params.dsdx) * first;
+    const double exactT = double(params.t) + double(params.dtdx) * first;
     bool linear = params.linear;
     // Filtering a one-to-one span sampled at texel centres gives the texels themselves.
-    if (linear && params.dtdx == 0.0f && params.dsdx == 1.0f && IsWhole(s0 - 0.5f) && IsWhole(t0 - 0.5f)) {
+    if (linear && params.dtdx == 0.0f && params.dsdx == 1.0f && IsWhole(exactS - 0.5) && IsWhole(exactT - 0.5)) {
         linear = false;
     }
     if (!linear) {
@@ -208,32 +211,8 @@ const uint32_t* SpanRenderer::Texels(const SpanParams& params, int first, int co
         }
         return m_Texels;
     }
-    for (int i = 0; i < count; ++i) {
-        const float k = static_cast<float>(first + i);
-        float fs = params.s + params.dsdx * k - 0.5f;
-        float ft = params.t + params.dtdx * k - 0.5f;
-        fs = fs >= -1.0f ? std::min(fs, static_cast<float>(width)) : -1.0f;
-        ft = ft >= -1.0f ? std::min(ft, static_cast<float>(height)) : -1.0f;
-        const float floorS = std::floor(fs);
-        const float floorT = std::floor(ft);
-        const uint32_t fu = static_cast<uint32_t>((fs - floorS) * 256.0f);
-        const uint32_t fv = static_cast<uint32_t>((ft - floorT) * 256.0f);
-        const int x0 = static_cast<int>(floorS);
-        const int y0 = static_cast<int>(floorT);
-        const int xa = std::clamp(x0, 0, width - 1);
-        const int xb = std::clamp(x0 + 1, 0, width - 1);
-        const uint32_t* rowA = texture->ColorRow(static_cast<uint32_t>(std::clamp(y0, 0, height - 1)));
-        const uint32_t* rowB = texture->ColorRow(static_cast<uint32_t>(std::clamp(y0 + 1, 0, height - 1)));
-        const uint32_t c00 = rowA[xa], c10 = rowA[xb], c01 = rowB[xa], c11 = rowB[xb];
-        const uint32_t w00 = (256 - fu) * (256 - fv), w10 = fu * (256 - fv), w01 = (256 - fu) * fv, w11 = fu * fv;
-        uint32_t texel = 0;
-        for (int shift = 0; shift < 32; shift += 8) {
-            const uint32_t sum = ((c00 >> shift) & 0xFF) * w00 + ((c10 >> shift) & 0xFF) * w10 +
-                                 ((c01 >> shift) & 0xFF) * w01 + ((c11 >> shift) & 0xFF) * w11;
-            texel |= ((sum + 32768) >> 16) << shift;
-        }
-        m_Texels[i] = texel;
-    }
+    const Kernels::TexelGrid grid{texture->ColorRow(0), width, height};
+    Kernels::SampleBilinearSpan(grid, exactS, params.dsdx, exactT, params.dtdx, m_Texels, count);
     return m_Texels;
 }
 
