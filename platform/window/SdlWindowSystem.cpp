@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -12,6 +11,7 @@
 #include "platform/window/KeyCodes.h"
 #include "platform/window/KeyText.h"
 #include "platform/window/SdlDesktop.h"
+#include "platform/window/SdlFramePresenter.h"
 #include "platform/window/SdlKeys.h"
 
 namespace Platform {
@@ -57,11 +57,9 @@ uint32_t ModifierFlags(uint16_t modifiers)
 class SdlWindow final : public Window {
 public:
     SdlWindow(SdlWindowSystem::State& state, SDL_Window* window, WindowStyle style)
-        : Window(state.system, style), m_State(state), m_Window(window)
+        : Window(state.system, style), m_State(state), m_Window(window),
+          m_Presenter(std::make_unique<SdlFramePresenter>(window))
     {
-        // Made now: SDL may make the native window anew for its renderer, which would undo a
-        // later move.
-        m_Renderer = SDL_CreateRenderer(m_Window, -1, 0);
         m_State.windows[SDL_GetWindowID(m_Window)] = this;
         AdoptSystemPlacement();
     }
@@ -70,8 +68,7 @@ public:
     {
         m_State.windows.erase(SDL_GetWindowID(m_Window));
         std::erase_if(m_State.posted, [this](const WindowEvent& event) { return event.window == this; });
-        if (m_Texture) SDL_DestroyTexture(m_Texture);
-        if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
+        m_Presenter.reset();
         SDL_DestroyWindow(m_Window);
     }
 
@@ -127,52 +124,18 @@ public:
     {
         IntPoint screen;
         SDL_GetGlobalMouseState(&screen.x, &screen.y);
-        const IntPoint client = ScreenToClient(screen);
-        if (!m_Renderer) {
-            return client;
-        }
-        // Mouse events arrive in the frame's pixels when it is scaled; so does this.
-        float x = 0;
-        float y = 0;
-        SDL_RenderWindowToLogical(m_Renderer, client.x, client.y, &x, &y);
-        return {static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))};
+        return ClientToFrame(ScreenToClient(screen));
     }
+
+    // Mouse positions are reported in the pixels of the frame, also while it is shown scaled.
+    IntPoint ClientToFrame(IntPoint client) const { return m_Presenter->ClientToFrame(client); }
 
     void Invalidate() override { m_State.Post(WindowEvent::Simple(WindowEventType::Paint, this)); }
     void PostClose() override { m_State.Post(WindowEvent::Simple(WindowEventType::Close, this)); }
 
     bool PresentFrame(const uint32_t* pixels, IntSize size, size_t pitch) override
     {
-        if (!m_Renderer) {
-            m_Renderer = SDL_CreateRenderer(m_Window, -1, 0);
-            if (!m_Renderer) {
-                return false;
-            }
-        }
-        if (!m_Texture || m_TextureSize != size) {
-            if (m_Texture) {
-                SDL_DestroyTexture(m_Texture);
-            }
-            m_Texture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                          size.width, size.height);
-            if (!m_Texture) {
-                return false;
-            }
-            m_TextureSize = size;
-            SDL_SetTextureBlendMode(m_Texture, SDL_BLENDMODE_NONE);
-            SDL_SetTextureScaleMode(m_Texture, SDL_ScaleModeLinear);
-            // Keeps the frame's proportions on a full-screen monitor and maps mouse positions
-            // back into the frame's pixels.
-            SDL_RenderSetLogicalSize(m_Renderer, size.width, size.height);
-        }
-        if (SDL_UpdateTexture(m_Texture, nullptr, pixels, static_cast<int>(pitch)) != 0) {
-            return false;
-        }
-        SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
-        SDL_RenderClear(m_Renderer);
-        SDL_RenderCopy(m_Renderer, m_Texture, nullptr, nullptr);
-        SDL_RenderPresent(m_Renderer);
-        return true;
+        return m_Presenter->Present(pixels, size, pitch);
     }
 
 protected:
@@ -255,9 +218,7 @@ protected:
 private:
     SdlWindowSystem::State& m_State;
     SDL_Window* m_Window;
-    SDL_Renderer* m_Renderer = nullptr;
-    SDL_Texture* m_Texture = nullptr;
-    IntSize m_TextureSize;
+    std::unique_ptr<SdlFramePresenter> m_Presenter; // goes before its window
     bool m_Captured = false;
     bool m_TrackingLeave = false;
     bool m_CoveredByHand = false; // full screen made without the desktop's help
@@ -329,7 +290,7 @@ void SdlWindowSystem::State::Translate(const SDL_Event& event)
     }
     case SDL_MOUSEMOTION:
         if (SdlWindow* window = Find(event.motion.windowID)) {
-            Post(WindowEvent::Mouse(WindowEventType::MouseMove, window, {event.motion.x, event.motion.y},
+            Post(WindowEvent::Mouse(WindowEventType::MouseMove, window, window->ClientToFrame({event.motion.x, event.motion.y}),
                                     buttons | ModifierFlags(SDL_GetModState())));
         }
         return;
@@ -348,7 +309,8 @@ void SdlWindowSystem::State::Translate(const SDL_Event& event)
         buttons = down ? (buttons | flag) : (buttons & ~flag);
         if (window) {
             Post(WindowEvent::Mouse(down ? WindowEventType::ButtonDown : WindowEventType::ButtonUp, window,
-                                    {event.button.x, event.button.y}, buttons | ModifierFlags(SDL_GetModState()),
+                                    window->ClientToFrame({event.button.x, event.button.y}),
+                                    buttons | ModifierFlags(SDL_GetModState()),
                                     button));
         }
         return;
@@ -399,9 +361,15 @@ SdlWindowSystem::SdlWindowSystem() : m_State(std::make_unique<State>(*this))
     // One Close event per request, which the engine answers itself; SDL is not to quit for it.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     m_State->video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    const char* driver = m_State->video ? SDL_GetCurrentVideoDriver() : nullptr;
+    // On X the window surface is to be the server's shared memory image, a plain copy; SDL would
+    // otherwise put it on an OpenGL texture, which without a graphics processor costs more than
+    // drawing the frame.
+    if (driver && std::strcmp(driver, "x11") == 0) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     // Without a display SDL falls back to its invisible drivers; a game nobody can see is no
     // window at all, unless someone asked for such a driver by name.
-    const char* driver = m_State->video ? SDL_GetCurrentVideoDriver() : nullptr;
     const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/window/FramePlacement.h"
 #include "platform/window/KeyCodes.h"
 #include "platform/window/SdlKeys.h"
 #include "platform/window/SdlWindowSystem.h"
@@ -108,7 +109,11 @@ TEST(SdlWindowSystemTest, WindowShowsFramesAndTurnsSdlInputIntoEngineEvents)
     EXPECT_TRUE(monitors[0].primary);
     EXPECT_EQ(system.MonitorFromRect(monitors[0].area), monitors[0].id);
 
+    // SDL's own renderer draws on the processor, so the window presents through its surface on
+    // every machine, with or without a graphics processor.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     auto window = system.CreateWindow({"Kavell window test", {320, 240}, {40, 40}, WindowStyle::Framed});
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, nullptr);
     ASSERT_TRUE(window);
     window->Show();
     EXPECT_TRUE(window->IsVisible());
@@ -186,6 +191,35 @@ TEST(SdlWindowSystemTest, WindowShowsFramesAndTurnsSdlInputIntoEngineEvents)
     EXPECT_TRUE(window->IsFullscreen());
     EXPECT_EQ(window->GetWindowRect(), monitors[0].area);
     EXPECT_TRUE(window->PresentFrame(frame.data(), {320, 240}, 320 * 4));
+    // The scaled frame is stretched into the window surface between black bars; mouse positions
+    // come back in the frame's pixels.
+    const IntRect placed = LetterboxFrame({monitors[0].area.Width(), monitors[0].area.Height()}, {320, 240});
+    SDL_Surface* shownSurface = SDL_GetWindowSurface(SDL_GetWindowFromID(id));
+    ASSERT_NE(shownSurface, nullptr);
+    if (placed.top > 0) {
+        const auto pixel = [&](int x, int y) {
+            const auto* row = static_cast<const uint8_t*>(shownSurface->pixels) + size_t(y) * shownSurface->pitch;
+            return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+        };
+        EXPECT_EQ(pixel(placed.left + 2, placed.top / 2), 0u) << "the bar";
+        EXPECT_GE(pixel(placed.right - 3, placed.top + placed.Height() / 2) >> 16, 0xF0u) << "the frame's red right edge";
+        EXPECT_LE(pixel(placed.left + 2, placed.top + placed.Height() / 2) >> 16, 0x10u) << "and its dark left edge";
+    }
+    sdl = {};
+    sdl.type = SDL_MOUSEMOTION;
+    sdl.motion.windowID = id;
+    sdl.motion.x = placed.left + placed.Width() / 2;
+    sdl.motion.y = placed.top;
+    SDL_PushEvent(&sdl);
+    bool moved = false;
+    for (int attempt = 0; attempt < 200 && !moved; ++attempt) {
+        while (!moved && system.PollEvent(event)) {
+            moved = event.type == WindowEventType::MouseMove && event.window == window.get();
+        }
+        SDL_Delay(moved ? 0 : 5);
+    }
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(event.position, (IntPoint{160, 0}));
     // Sizing a full-screen window sizes it for its return to a window.
     window->SetClientSize({400, 300});
     EXPECT_EQ(window->GetWindowRect(), monitors[0].area);
