@@ -1,11 +1,13 @@
 #include "engine/scene/DefinitionLibrary.h"
 
+#include "engine/core/Logger.h"
 #include "engine/core/PathUtil.h"
 #include "engine/core/StringUtil.h"
 #include "engine/core/XmlCache.h"
 #include "engine/core/XmlNode.h"
 #include "engine/scene/Definition_Image.h"
 #include "engine/scene/Definition_Movie.h"
+#include "engine/scene/TimelineNesting.h"
 
 namespace KavellEngine {
 
@@ -95,8 +97,29 @@ bool LoadLibraryFile(DefinitionLibrary& library, const XmlNode& root)
         }
         loaded[definition->GetName()] = std::move(definition);
     }
+    std::vector<String> added;
     for (auto& [name, definition] : loaded) {
+        added.push_back(name);
         library.Add(std::move(definition));
+    }
+    // The file's movies take effect at once (a name means its latest definition), so the check
+    // runs on the merged library; a file that fails it is taken out again.
+    if (const std::optional<TimelineNestingFault> fault = FindTimelineNestingFault(library, added, kMaxTimelineNesting)) {
+        if (fault->cycle) {
+            KAVELL_LOG(kLogError | kLogLibrary, u"Movie definition %s contains itself through its timeline; its library file is refused",
+                       fault->movie);
+        } else {
+            KAVELL_LOG(kLogError | kLogLibrary, u"Movie definition %s nests movies more than %u deep; its library file is refused",
+                       fault->movie, static_cast<uint32_t>(kMaxTimelineNesting));
+        }
+        for (const String& name : added) {
+            DefinitionLibrary::DefinitionList& list = library.GetDefinitions()[name];
+            list.pop_back();
+            if (list.empty()) {
+                library.GetDefinitions().erase(name);
+            }
+        }
+        return false;
     }
     return true;
 }

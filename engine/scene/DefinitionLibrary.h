@@ -47,7 +47,8 @@ private:
 bool LoadDefinitionLibraries(DefinitionLibrary& library, XmlCache& cache, const XmlNode* libraries,
                              const XmlNode* meta, bool validate);
 // Either every Definition element of the file enters the library or, when one is rejected, none.
-// Of two definitions of one name in the file only the later enters.
+// Of two definitions of one name in the file only the later enters. A file whose movies would
+// contain themselves or nest too deep (TimelineNesting.h) is refused whole, with a log line.
 bool LoadLibraryFile(DefinitionLibrary& library, const XmlNode& root);
 // Null when "type" or "name" is missing, the type is neither image nor movie (ignoring case),
 // or the definition does not load.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/Logger.h"
 #include "engine/core/Math.h"
 #include "engine/core/StringUtil.h"
 #include "engine/core/XmlNode.h"
@@ -239,6 +240,11 @@ bool Definition_Movie::Load(const XmlNode& element)
         return false;
     }
     m_Length = ParseUInt(value.View());
+    if (m_Length > kMaxLength) {
+        KAVELL_LOG(kLogError | kLogLibrary, u"Movie definition %s refused: its length of %u frames is beyond %u", GetName(),
+                   m_Length, kMaxLength);
+        return false;
+    }
     if (!element.GetAttribute(value, String(u"fps"))) {
         return false;
     }
@@ -430,20 +436,16 @@ bool Definition_Movie::LoadFrames(const XmlNode& element, TimelineEntry& entry) 
     if (runs.empty()) {
         return false;
     }
-    entry.frames.clear();
-    entry.frames.reserve(m_Length);
-    size_t next = 0;
-    const FrameElement* current = nullptr;
-    int64_t left = 0;
-    for (uint32_t k = 0; k < m_Length; ++k) {
-        if (left == 0 && next < runs.size()) {
-            current = &runs[next++];
-            left = current->length > 0 ? current->length : -1;
+    // Each element covers its length of frames, one of length 0 or less all the rest; the last
+    // one covers what is left after it.
+    entry.frames.Reset(m_Length);
+    uint64_t first = 0;
+    for (const FrameElement& run : runs) {
+        if (first >= m_Length) {
+            break;
         }
-        entry.frames.push_back(current->record);
-        if (left > 0) {
-            --left;
-        }
+        entry.frames.AppendRun(static_cast<uint32_t>(first), run.record);
+        first = run.length > 0 ? first + static_cast<uint64_t>(run.length) : m_Length;
     }
     return true;
 }

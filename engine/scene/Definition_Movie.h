@@ -5,21 +5,9 @@
 #include <vector>
 
 #include "engine/scene/Definition_Base.h"
+#include "engine/scene/FrameRecords.h"
 
 namespace KavellEngine {
-
-// The pose of a timeline child on one frame.
-struct FrameRecord {
-    float x = 0.0f;
-    float y = 0.0f;
-    float scaleX = 1.0f;
-    float scaleY = 1.0f;
-    // Radians, from 0 to 2 pi.
-    float rotation = 0.0f;
-    float opacity = 1.0f;
-    // The integer colour as a float; -1 leaves the child's colour alone.
-    float colour = -1.0f;
-};
 
 // The action of one timeline frame.
 struct TimelineEvent {
@@ -50,7 +38,7 @@ struct TimelineEntry {
     float registrationX = 0.0f;
     float registrationY = 0.0f;
     // One per frame of the movie; record 0 belongs to the create frame.
-    std::vector<FrameRecord> frames;
+    FrameRecords frames;
     uint32_t fontSize = 0;
     uint32_t colour = 0;
     bool bold = false;
@@ -86,6 +74,10 @@ public:
     void ClearNuggets() override;
     // False, leaving no entries, rejects the definition.
     bool Load(const XmlNode& element) override;
+
+    // Longer timelines are refused: no movie of the data comes near, and a length read from a
+    // damaged number ("-1") is no movie to play.
+    static constexpr uint32_t kMaxLength = 1000000;
 
     uint32_t GetLength() const { return m_Length; }
     uint32_t GetFps() const { return m_Fps; }

@@ -5,6 +5,7 @@
 
 #include "engine/core/FSLooseFiles.h"
 #include "engine/core/FileManager.h"
+#include "engine/core/Logger.h"
 #include "engine/core/TextConvert.h"
 #include "engine/core/XmlCache.h"
 #include "engine/scene/DefinitionLibrary.h"
@@ -40,6 +41,13 @@ protected:
     Definition_Image* Image(const char16_t* name, int32_t index = -1)
     {
         return dynamic_cast<Definition_Image*>(FindDefinition(String(name), index, library));
+    }
+
+    bool LoadFile(const char* file)
+    {
+        const XmlNode* root = cache.Get(String::FromAscii(file));
+        EXPECT_NE(root, nullptr) << file;
+        return root && LoadLibraryFile(library, *root);
     }
 
     bool LoadXml(const char* xml, bool validate = true)
@@ -221,6 +229,72 @@ TEST_F(DefinitionLibraryTest, ValidationNeedsEveryTimelineDefinitionOfTheLatestM
     ASSERT_TRUE(AddImageDefinition(library, String(u"M"), String(u"m.png")));
     RemoveDefinition(String(u"Missing"), library);
     EXPECT_TRUE(ValidateDefinitionLibrary(library));
+}
+
+// A movie makes its timeline's movies as soon as it is made: one that holds itself, directly or
+// round a chain of names, or nests too deep would recurse until the stack overflows. The file
+// that would bring one in is refused whole and the library stays as it was.
+TEST_F(DefinitionLibraryTest, MoviesThatContainThemselvesOrNestTooDeepRefuseTheirFile)
+{
+    Logger logger;
+    ASSERT_TRUE(LoadFile("nesting/base.xml"));
+    const struct {
+        const char* file;
+        const char* logged;
+        const char16_t* absent;
+    } cases[] = {
+        {"nesting/self.xml", "Movie definition Mirror contains itself through its timeline", u"Mirror"},
+        {"nesting/cycle.xml", "Movie definition Branch contains itself through its timeline", u"Twig"},
+        {"nesting/deep.xml", "Movie definition Level0 nests movies more than 64 deep", u"Level0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(LoadFile(c.file)) << c.file;
+        EXPECT_NE(logger.GetLastLine().ToUtf8().find(c.logged), std::string::npos) << logger.GetLastLine().ToUtf8();
+        EXPECT_EQ(FindDefinition(String(c.absent), -1, library), nullptr) << c.file;
+    }
+    // The image the cycle would have replaced is the latest Branch again.
+    ASSERT_NE(Image(u"Branch"), nullptr);
+    EXPECT_EQ(library.GetDefinitions().at(String(u"Branch")).size(), 1u);
+
+    // Sixty-four movies deep is allowed, sixty-five are not.
+    auto chain = [](int movies) {
+        std::string file = "<l>";
+        for (int i = 0; i < movies; ++i) {
+            file += "<Definition type='movie' name='C" + std::to_string(i) + "' length='1' fps='30'><Instance type='library' "
+                    "instancename='c' definition='C" + std::to_string(i + 1) + "' depth='0' create='0' death='1' regx='0' "
+                    "regy='0'><Frame transform='1 0 0 1 0 0'/></Instance></Definition>";
+        }
+        return file + "</l>";
+    };
+    EXPECT_TRUE(LoadXml(chain(64).c_str(), false));
+    DefinitionLibrary fresh;
+    XmlNode deeper;
+    ASSERT_TRUE(deeper.Parse(chain(65), false));
+    EXPECT_FALSE(LoadLibraryFile(fresh, deeper));
+}
+
+// "-1" read as an unsigned length would make 4294967295 frames; the longest timeline taken keeps
+// only the poses its file gives.
+TEST_F(DefinitionLibraryTest, TimelinesBeyondAMillionFramesAreRefused)
+{
+    Logger logger;
+    ASSERT_TRUE(LoadFile("nesting/base.xml"));
+    EXPECT_FALSE(LoadFile("nesting/endless.xml"));
+    EXPECT_NE(logger.GetLastLine().ToUtf8().find("Movie definition Endless refused: its length of 4294967295 frames is beyond 1000000"),
+              std::string::npos)
+        << logger.GetLastLine().ToUtf8();
+
+    ASSERT_TRUE(LoadFile("nesting/long.xml"));
+    const auto* movie = dynamic_cast<const Definition_Movie*>(FindDefinition(String(u"Long"), -1, library));
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(movie->GetLength(), 1000000u);
+    EXPECT_EQ(movie->GetEntries()[0].frames.size(), 1000000u);
+    EXPECT_FLOAT_EQ(movie->FindFrameRecord(0, 9)->x, 0.0f);
+    EXPECT_FLOAT_EQ(movie->FindFrameRecord(0, 10)->x, 8.0f);
+    EXPECT_FLOAT_EQ(movie->FindFrameRecord(0, 999999)->x, 8.0f);
+    EXPECT_EQ(movie->FindFrameRecord(1, 499999), nullptr);
+    EXPECT_FLOAT_EQ(movie->FindFrameRecord(1, 999999)->y, 9.0f);
+    EXPECT_FLOAT_EQ(movie->FindFrameRecord(1, 999999)->opacity, 0.5f);
 }
 
 TEST_F(DefinitionLibraryTest, AddAndRemoveDefinitionsAtRunTime)

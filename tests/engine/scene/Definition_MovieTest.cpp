@@ -87,7 +87,7 @@ TEST(Definition_MovieTest, FrameElementsCoverTheirLengthsAndTheLastRepeats)
                                               Frame("1 0 0 1 5 0", "alpha='100'"),
                                               "")));
     ASSERT_EQ(movie.GetEntries().size(), 1u);
-    const std::vector<FrameRecord>& frames = movie.GetEntries()[0].frames;
+    const FrameRecords& frames = movie.GetEntries()[0].frames;
     ASSERT_EQ(frames.size(), 10u); // one per frame of the movie, whatever create and death say
     const float expectedX[] = {1, 1, 2, 3, 3, 3, 3, 4, 5, 5};
     for (size_t k = 0; k < frames.size(); ++k) {
@@ -109,7 +109,7 @@ TEST(Definition_MovieTest, FrameElementsCoverTheirLengthsAndTheLastRepeats)
         Definition_Movie single;
         ASSERT_TRUE(LoadMovie(single, LibraryEntry(Frame("1 0 0 1 9 0", (std::string("alpha='100' length='") + length + "'").c_str()) +
                                                    Frame("1 0 0 1 6 0"))));
-        const std::vector<FrameRecord>& records = single.GetEntries()[0].frames;
+        const FrameRecords& records = single.GetEntries()[0].frames;
         const size_t covered = std::string(length) == "3" ? 3 : records.size();
         for (size_t k = 0; k < records.size(); ++k) {
             EXPECT_FLOAT_EQ(records[k].x, k < covered ? 9.0f : 6.0f) << "length " << length << " record " << k;
