@@ -12,6 +12,7 @@ namespace {
 
 constexpr unsigned kSkipping = 0x1;
 constexpr unsigned kElseSeen = 0x2;
+constexpr const char* kTooLarge = "Maximum expanded size.";
 
 bool IsBlank(char c)
 {
@@ -322,6 +323,9 @@ bool ScriptPreprocessor::FlushBlock(std::string& block, int blockLine, int depth
         if (!ExpandMacros(block, 0, expanded)) {
             return false;
         }
+        if (output.size() + expanded.size() > kMaxExpandedSize) {
+            return Fail(kTooLarge);
+        }
         output += expanded;
     }
     block.clear();
@@ -512,6 +516,9 @@ bool ScriptPreprocessor::ExpandMacros(const std::string& text, int pass, std::st
     bool expanded = false;
     Reader reader(text);
     for (Token token = reader.Next(); token.kind != TokenKind::End; token = reader.Next()) {
+        if (result.size() > kMaxExpandedSize) {
+            return Fail(kTooLarge);
+        }
         switch (token.kind) {
         case TokenKind::LineFeed:
             result += token.blanks;
@@ -560,6 +567,9 @@ bool ScriptPreprocessor::ExpandMacros(const std::string& text, int pass, std::st
             result += token.text;
             break;
         }
+    }
+    if (result.size() > kMaxExpandedSize) {
+        return Fail(kTooLarge);
     }
     if (expanded) {
         m_Line = firstLine;
@@ -667,6 +677,10 @@ bool ScriptPreprocessor::ExpandCall(const ScriptMacro& macro, Reader& reader, st
         output += text;
     };
     for (Token token = body.Next(); token.kind != TokenKind::End; token = body.Next()) {
+        // Every token adds one argument at most, each no longer than the text it came from.
+        if (output.size() > kMaxExpandedSize) {
+            return Fail(kTooLarge);
+        }
         if (token.kind == TokenKind::Identifier) {
             if (const std::string* value = argumentOf(token.text)) {
                 if (holdingComma && value->empty()) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -99,6 +101,10 @@ TEST(ScriptPreprocessor, ReportsEachFailure)
         {"#define F(a) a\nx = F(1})\n", "Unexpected '}'."},
         {"#define F(a, b) a\nx = F(1)\n", "Macro <F> used with wrong number of arguments."},
         {"#define R R\nx = R\n", "Maximum macro-inside-macro level."},
+        // Macros that name themselves or their arguments many times grow the text eightfold a
+        // pass: the run stops at its size bound, long before its last pass.
+        {"#define R R R R R R R R R\nx = R\n", "Maximum expanded size."},
+        {"#define F(v) v v v v v v v v\nx = F(F(F(F(F(F(F(F(F(1)))))))))\n", "Maximum expanded size."},
         {"#error \"stop here\"\n", "stop here"},
         {"x = \"open\n", "Unexpected symbols."},
     };
@@ -155,4 +161,25 @@ TEST(ScriptPreprocessor, IncludesNestTenDeep)
     EXPECT_TRUE(preprocessor.ProcessFile("ten.lua", output));
     EXPECT_FALSE(preprocessor.ProcessFile("eleven.lua", output));
     EXPECT_EQ(preprocessor.GetMessages().back().text, "Maximum include level.");
+}
+
+TEST(ScriptPreprocessor, TheExpandedTextIsBoundedAndTheFailureReported)
+{
+    for (const char* name : {"macros.lua", "growing-macros.lua"}) {
+        std::ifstream in(std::string(KAVELL_TEST_FIXTURES) + "/scripts/" + name, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_FALSE(text.empty()) << name;
+        ScriptPreprocessor preprocessor;
+        std::string output;
+        const bool grows = std::string(name) == "growing-macros.lua";
+        EXPECT_EQ(preprocessor.ProcessString(text, output), !grows) << name;
+        if (grows) {
+            ASSERT_FALSE(preprocessor.GetMessages().empty());
+            EXPECT_EQ(preprocessor.GetMessages().back().text, "Maximum expanded size.");
+            EXPECT_EQ(preprocessor.GetMessages().back().line, 13);
+        } else {
+            EXPECT_NE(output.find("speed = math.max(0, math.min(10, 4 * 2))"), std::string::npos) << output;
+            EXPECT_NE(output.find("self.m_Credits = 10"), std::string::npos) << output;
+        }
+    }
 }
