@@ -83,11 +83,22 @@ bool aOptionsFile::Load(const std::string& path, bool topLevel)
         return false;
     }
 
+    if (m_OpenFiles.empty()) {
+        m_LinesLeft = kMaxLoadedLines;
+        m_LinesCut = false;
+    }
     m_OpenFiles.push_back(key);
     const std::string_view text(reinterpret_cast<const char*>(file.GetData()), file.GetSize());
     size_t position = 0;
     int lineNumber = 0;
-    while (position < text.size()) {
+    while (position < text.size() && !m_LinesCut) {
+        if (m_LinesLeft == 0) {
+            KAVELL_LOG(kLogError | kLogGame, u"Options file %S: the load passes %d lines with its includes; the rest is not read",
+                       path.c_str(), static_cast<int>(kMaxLoadedLines));
+            m_LinesCut = true;
+            break;
+        }
+        --m_LinesLeft;
         size_t end = position;
         while (end < text.size() && !IsLineBreak(text[end])) {
             ++end;

@@ -19,6 +19,9 @@ public:
     static constexpr size_t kMaxLineBytes = 1023;
     // Deeper includes are refused, so that no chain of files can exhaust the stack.
     static constexpr size_t kMaxIncludeDepth = 16;
+    // Files that include others several times grow exponentially with the depth: a load reads
+    // at most this many lines with all its includes, and the rest is left out with a log line.
+    static constexpr size_t kMaxLoadedLines = 16384;
 
     using Entry = std::pair<std::string, std::string>;
     struct Section {
@@ -64,6 +67,9 @@ private:
     bool m_SectionOpened = false;
     // The files being loaded, outermost first, to refuse an include of a file already open.
     std::vector<std::string> m_OpenFiles;
+    // What the outermost load may still read, and whether it has stopped for that.
+    size_t m_LinesLeft = 0;
+    bool m_LinesCut = false;
 };
 
 } // namespace Petalwick

@@ -5,6 +5,7 @@
 
 #include "engine/core/FSLooseFiles.h"
 #include "engine/core/FileManager.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Random.h"
 #include "engine/core/TextConvert.h"
 #include "game/shell/RandomValue.h"
@@ -146,6 +147,35 @@ TEST_F(aOptionsFileTest, AnIncludeCycleIsCutAndTheFilesReadOnce)
     aOptionsFile chain;
     ASSERT_TRUE(chain.Load("Ambient\\chain0.ini", true));
     EXPECT_EQ(chain.GetSections().size(), aOptionsFile::kMaxIncludeDepth);
+}
+
+// Eight files, each including the next eight times, would read eight to the seventh power of
+// lines. A load reads a bounded number with all its includes and says where it stopped; the next
+// top-level load has the whole allowance again.
+TEST_F(aOptionsFileTest, IncludesAreBoundedInTheTotalLinesTheyRead)
+{
+    Logger logger;
+    ASSERT_TRUE(files.AddSource(std::make_unique<FSLooseFiles>(Utf8ToWide(std::string(KAVELL_TEST_FIXTURES) + "/"),
+                                                               String(u"Fixtures"))));
+    aOptionsFile options;
+    ASSERT_TRUE(options.Load("Options\\growing0.ini", true));
+    EXPECT_NE(logger.GetLastLine().ToUtf8().find("the load passes 16384 lines with its includes; the rest is not read"),
+              std::string::npos)
+        << logger.GetLastLine().ToUtf8();
+    // Every line read is a comment, a section, a key or an include, so sections and keys
+    // together stay below the allowance.
+    size_t entries = 0;
+    for (const aOptionsFile::Section& section : options.GetSections()) {
+        entries += 1 + section.entries.size();
+    }
+    EXPECT_GT(entries, aOptionsFile::kMaxLoadedLines / 8);
+    EXPECT_LT(entries, aOptionsFile::kMaxLoadedLines);
+    EXPECT_EQ(options.GetValue("level0", "volume"), "0.0");
+    EXPECT_EQ(options.GetValue("leaf", "volume"), "1");
+
+    Put("Ambient/small.ini", "[wind]\nvolume=0.5\n");
+    ASSERT_TRUE(options.Load("Ambient\\small.ini", true));
+    EXPECT_EQ(options.GetValue("wind", "volume"), "0.5");
 }
 
 TEST_F(aOptionsFileTest, ATopLevelLoadStartsWithNoSectionOpen)
