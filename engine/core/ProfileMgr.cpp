@@ -36,13 +36,19 @@ bool IProfileMgr::Load()
     if (!store) {
         return false;
     }
-    const std::unique_ptr<XmlNode> root = store->LoadXml(m_FileName, SaveFolder::SavedGames);
+    std::unique_ptr<XmlNode> root = store->LoadXml(m_FileName, SaveFolder::SavedGames);
     if (!root) {
-        if (store->Exists(m_FileName, SaveFolder::SavedGames)) {
-            m_UnreadableStoreInPlace = true;
-            KeepUnreadableStoreAside();
+        if (!store->Exists(m_FileName, SaveFolder::SavedGames)) {
+            return false;
         }
-        return false;
+        m_UnreadableStoreInPlace = true;
+        KeepUnreadableStoreAside();
+        root = store->LoadXml(PreviousStoreName(), SaveFolder::SavedGames);
+        if (!root) {
+            return false;
+        }
+        KAVELL_LOG(kLogWarning, u"The profile store %s fails its check; its previous good state %s is read instead",
+                   m_FileName, PreviousStoreName());
     }
 
     uint32_t version = 0;
@@ -85,7 +91,20 @@ bool IProfileMgr::WriteStore()
     WriteStringMember(u"currentProfile", m_CurrentProfile ? m_CurrentProfile->m_Name : String(), &root);
     WriteObjectVectorMember(m_Profiles, u"m_Profiles", &root);
     WriteTypedObjectVectorMember(m_GlobalInfos, u"m_GlobalInfos", &root);
+    KeepPreviousStore(*store);
     return store->SaveXml(root, m_FileName, SaveFolder::SavedGames, true);
+}
+
+void IProfileMgr::KeepPreviousStore(SaveStore& store)
+{
+    Stream_Base current;
+    if (!store.ReadFile(m_FileName, SaveFolder::SavedGames, current) || !store.ParseStored(current)) {
+        return;
+    }
+    current.Seek(0, Stream_Base::Begin);
+    if (!store.WriteFile(PreviousStoreName(), SaveFolder::SavedGames, current)) {
+        KAVELL_LOG(kLogWarning, u"The previous state of the profile store %s could not be kept", m_FileName);
+    }
 }
 
 bool IProfileMgr::Save()

@@ -9,6 +9,8 @@
 
 namespace KavellEngine {
 
+class SaveStore;
+
 // The engine's display mode as the profiles see it: the full-screen flag and the switch.
 class IDisplayModeControl {
 public:
@@ -28,6 +30,8 @@ public:
 // its volumes and display mode, and keeps everything in one enciphered store in the saved-games
 // folder. Nothing is saved by itself: the game calls Save at its own moments. A store that
 // exists but cannot be read is renamed aside before a new one is written, never overwritten.
+// Each save first copies the store it replaces, when that one passes its check, to the file
+// name + ".previous"; a store that fails its check is read from that copy instead.
 class IProfileMgr : public IConsoleHandler, public SerialXMLClass, public Singleton<IProfileMgr> {
 public:
     // Loads the store at once. With createDefault, a store that is missing or cannot be read
@@ -74,6 +78,8 @@ public:
 private:
     bool WriteStore();
     bool KeepUnreadableStoreAside();
+    void KeepPreviousStore(SaveStore& store);
+    String PreviousStoreName() const { return m_FileName + u".previous"; }
     bool IsEngineFullscreen() const;
     void ApplyVolumes(const IProfile& profile);
     IProfile* AddProfile(const String& name);

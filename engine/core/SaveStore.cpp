@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include "engine/core/Format.h"
+#include "engine/core/Logger.h"
 #include "engine/core/PathUtil.h"
 #include "engine/core/StringUtil.h"
 #include "engine/core/TextConvert.h"
@@ -109,6 +110,7 @@ bool SaveStore::WriteFile(const String& fileName, SaveFolder folder, const Strea
 {
     const std::optional<std::string> path = FilePath(fileName, folder, true);
     if (!path) {
+        KAVELL_LOG(kLogError | kLogFs, u"The file %s is not saved: its name is refused or the user's folder is unknown", fileName);
         return false;
     }
     const uint8_t* data = stream.GetData() + stream.GetPosition();
@@ -117,7 +119,12 @@ bool SaveStore::WriteFile(const String& fileName, SaveFolder folder, const Strea
         return true;
     }
     // The name may hold subfolders that do not exist yet.
-    return CreateFolders(Utf8ToWide(*path)) && Platform::Fs::ReplaceFileAtomically(*path, data, size, ".sxs");
+    if (CreateFolders(Utf8ToWide(*path)) && Platform::Fs::ReplaceFileAtomically(*path, data, size, ".sxs")) {
+        return true;
+    }
+    KAVELL_LOG(kLogError | kLogFs, u"The file %S could not be written (is the disk full or the folder read-only?); the old one is kept",
+               path->c_str());
+    return false;
 }
 
 void SaveStore::Delete(const String& fileName, SaveFolder folder)

@@ -16,7 +16,8 @@ enum class SaveFolder { SavedGames = 0, LocalData = 1 };
 // The files that belong to the user: profiles and preferences as XML documents, and the decoded
 // image cache as raw files, in the saved-games or the local-data folder. A document is stored
 // as FF FE and its UTF-16LE text, either plain or enciphered behind a CRC-32 of the enciphered
-// bytes. Every file is written to name + ".sxs", flushed, and renamed over the old one.
+// bytes. Every file is written to name + ".sxs", flushed, and renamed over the old one; a write
+// that fails leaves the old file and is logged.
 class SaveStore : public Singleton<SaveStore> {
 public:
     // The key of enciphered files is built from the game's title.

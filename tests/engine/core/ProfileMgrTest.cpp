@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "engine/core/AppInfo.h"
+#include "engine/core/Logger.h"
 #include "engine/core/ProfileMgr.h"
 #include "engine/core/SaveStore.h"
 #include "engine/core/SerialMembers.h"
@@ -348,13 +350,66 @@ TEST_F(ProfileMgrTest, UnreadableStoreIsKeptAsideAndTheGameStartsEmpty)
     EXPECT_EQ(StoreBytes("kvr3.save.bad2"), "not a store");
 }
 
+// A store that fails its check (a flipped byte, a document nested past the parser's bound, a cut
+// file) is kept aside as before, and the game reads the previous good store instead of losing
+// every profile. Each save keeps the store it replaces.
+TEST_F(ProfileMgrTest, AStoreThatFailsItsCheckFallsBackToThePreviousGoodOne)
+{
+    std::string nested;
+    for (int i = 0; i < 100000; ++i) {
+        nested += "<Root>";
+    }
+    const struct {
+        const char* what;
+        std::function<std::string(const std::string&)> damage;
+    } cases[] = {
+        {"a flipped byte", [](std::string bytes) { bytes[100] = static_cast<char>(bytes[100] ^ 0x01); return bytes; }},
+        {"nested too deep", [&](const std::string&) { return Utf16Le(nested); }},
+        {"cut short", [](const std::string& bytes) { return bytes.substr(0, bytes.size() / 2); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(SavedGames());
+        PutStore(fixtureStore);
+        {
+            const std::unique_ptr<IProfileMgr> manager = Open();
+            ASSERT_TRUE(manager->Save());
+            EXPECT_EQ(StoreBytes("kvr3.save.previous"), fixtureStore);
+            manager->CreateProfile(u"Dee"); // saves the two profiles first
+            ASSERT_TRUE(manager->Save());
+        }
+        const std::string good = StoreBytes();
+        EXPECT_EQ(Names(*Open()), (std::vector<std::string>{"Ann", "Zo\xC3\xAB & Co", "Dee"}));
+        EXPECT_EQ(StoreBytes("kvr3.save.previous"), fixtureStore); // the state before Dee
+
+        const std::string damaged = c.damage(good);
+        PutStore(damaged);
+        Logger logger;
+        const std::unique_ptr<IProfileMgr> manager = Open();
+        EXPECT_EQ(Names(*manager), (std::vector<std::string>{"Ann", "Zo\xC3\xAB & Co"}));
+        EXPECT_NE(logger.GetLastLine().ToUtf8().find("kvr3.save fails its check; its previous good state kvr3.save.previous is read"),
+                  std::string::npos)
+            << logger.GetLastLine().ToUtf8();
+        EXPECT_EQ(StoreBytes("kvr3.save.bad"), damaged);
+
+        // The next save writes the store again and keeps both copies as they are.
+        ASSERT_TRUE(manager->Save());
+        EXPECT_EQ(Names(*Open()), (std::vector<std::string>{"Ann", "Zo\xC3\xAB & Co"}));
+        EXPECT_EQ(StoreBytes("kvr3.save.bad"), damaged);
+        EXPECT_EQ(StoreBytes("kvr3.save.previous"), fixtureStore);
+    }
+}
+
 TEST_F(ProfileMgrTest, SaveReportsAFailedWrite)
 {
     PutStore(fixtureStore);
     const std::unique_ptr<IProfileMgr> manager = Open();
     fs::create_directories(SavedGames() / "kvr3.save.sxs"); // the temporary file cannot be made
+    Logger logger;
     EXPECT_FALSE(manager->Save());
     EXPECT_EQ(StoreBytes(), fixtureStore);
+    EXPECT_NE(logger.GetLastLine().ToUtf8().find("kvr3.save could not be written"), std::string::npos)
+        << logger.GetLastLine().ToUtf8();
     XmlNode ignored;
     EXPECT_FALSE(manager->Write(ignored));
 }
