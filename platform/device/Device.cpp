@@ -183,7 +183,7 @@ Result Device::Present(const IntRect* source, const IntRect* dest, Window* overr
     }
     Window* window = overrideWindow ? overrideWindow : m_Window;
     const Surface& frame = *m_BackBuffer;
-    const bool shown = window->PresentFrame(frame.ColorRow(0),
+    const bool shown = window->PresentFrame(frame.ColorPixels(),
                                             {static_cast<int>(frame.Width()), static_cast<int>(frame.Height())},
                                             frame.Pitch());
     return shown ? Result::Ok : Result::InvalidCall;
@@ -341,7 +341,9 @@ Result Device::Clear(uint32_t count, const IntRect* rects, uint32_t flags, uint3
     const uint32_t rectCount = count > 0 ? count : 1;
     for (uint32_t i = 0; i < rectCount; ++i) {
         const IntRect area = Intersect(count > 0 ? rects[i] : whole, whole);
-        if (flags & ClearFlag::Target) {
+        if ((flags & ClearFlag::Target) && area == whole) {
+            target.FillColor(fill);
+        } else if (flags & ClearFlag::Target) {
             for (int y = area.top; y < area.bottom; ++y) {
                 Kernels::Fill(target.ColorRow(uint32_t(y)) + area.left, fill, size_t(area.Width()));
             }

@@ -19,18 +19,28 @@ void ModulateConstantScalar(const uint32_t* source, uint32_t color, uint32_t* ou
     }
 }
 
-void BlendAlphaScalar(const uint32_t* source, uint32_t* dest, int count)
+void BlendAlphaScalar(const uint32_t* source, uint32_t* dest, int count, uint32_t opaque)
 {
     for (int i = 0; i < count; ++i) {
-        dest[i] = PixelMath::BlendAlpha(source[i], dest[i]);
+        dest[i] = PixelMath::BlendAlpha(source[i], dest[i]) | opaque;
     }
 }
 
-void BlendAdditiveScalar(const uint32_t* source, uint32_t* dest, int count)
+void BlendAdditiveScalar(const uint32_t* source, uint32_t* dest, int count, uint32_t opaque)
 {
     for (int i = 0; i < count; ++i) {
-        dest[i] = PixelMath::BlendAdditive(source[i], dest[i]);
+        dest[i] = PixelMath::BlendAdditive(source[i], dest[i]) | opaque;
     }
+}
+
+bool AllOpaqueScalar(const uint32_t* pixels, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (Alpha(pixels[i]) != 0xFF) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void CopyOpaqueScalar(const uint32_t* source, uint32_t* dest, int count)
@@ -90,20 +100,23 @@ void ModulateConstant(const uint32_t* source, uint32_t color, uint32_t* out, int
     ModulateConstantScalar(source + i, color, out + i, count - i);
 }
 
-void BlendAlpha(const uint32_t* source, uint32_t* dest, int count)
+void BlendAlpha(const uint32_t* source, uint32_t* dest, int count, uint32_t opaque)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i full = _mm_set1_epi16(255);
+    const __m128i set = _mm_set1_epi32(static_cast<int>(opaque));
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
-        // Runs of fully transparent or fully opaque texels are common: skip the arithmetic.
+        // Runs of fully transparent or fully opaque texels are common: skip the arithmetic. A
+        // transparent texel leaves the destination as it is, which on a target without alpha
+        // already reads as opaque.
         const int alphaTop = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_srli_epi32(src, 24), zero)) & 0x1111;
         if (alphaTop == 0x1111) {
             continue;
         }
-        const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi8(src, _mm_set1_epi8(-1))) & 0x8888;
-        if (opaque == 0x8888) {
+        const int opaqueTexels = _mm_movemask_epi8(_mm_cmpeq_epi8(src, _mm_set1_epi8(-1))) & 0x8888;
+        if (opaqueTexels == 0x8888) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), src);
             continue;
         }
@@ -118,14 +131,15 @@ void BlendAlpha(const uint32_t* source, uint32_t* dest, int count)
         const __m128i high = Div255Lanes(_mm_add_epi16(_mm_mullo_epi16(srcHigh, alphaHigh),
                                                        _mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero),
                                                                        _mm_sub_epi16(full, alphaHigh))));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), _mm_packus_epi16(low, high));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), _mm_or_si128(_mm_packus_epi16(low, high), set));
     }
-    BlendAlphaScalar(source + i, dest + i, count - i);
+    BlendAlphaScalar(source + i, dest + i, count - i, opaque);
 }
 
-void BlendAdditive(const uint32_t* source, uint32_t* dest, int count)
+void BlendAdditive(const uint32_t* source, uint32_t* dest, int count, uint32_t opaque)
 {
     const __m128i zero = _mm_setzero_si128();
+    const __m128i set = _mm_set1_epi32(static_cast<int>(opaque));
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
@@ -134,9 +148,21 @@ void BlendAdditive(const uint32_t* source, uint32_t* dest, int count)
         const __m128i srcHigh = _mm_unpackhi_epi8(src, zero);
         const __m128i low = Div255Lanes(_mm_mullo_epi16(srcLow, SpreadAlpha(srcLow)));
         const __m128i high = Div255Lanes(_mm_mullo_epi16(srcHigh, SpreadAlpha(srcHigh)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), _mm_adds_epu8(dst, _mm_packus_epi16(low, high)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i),
+                         _mm_or_si128(_mm_adds_epu8(dst, _mm_packus_epi16(low, high)), set));
     }
-    BlendAdditiveScalar(source + i, dest + i, count - i);
+    BlendAdditiveScalar(source + i, dest + i, count - i, opaque);
+}
+
+bool AllOpaque(const uint32_t* pixels, int count)
+{
+    __m128i all = _mm_set1_epi32(-1);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        all = _mm_and_si128(all, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i)));
+    }
+    const int alphas = _mm_movemask_epi8(_mm_cmpeq_epi8(all, _mm_set1_epi32(-1))) & 0x8888;
+    return alphas == 0x8888 && AllOpaqueScalar(pixels + i, count - i);
 }
 
 void Fill(uint32_t* dest, uint32_t value, size_t count)
@@ -185,14 +211,19 @@ void ModulateConstant(const uint32_t* source, uint32_t color, uint32_t* out, int
     ModulateConstantScalar(source, color, out, count);
 }
 
-void BlendAlpha(const uint32_t* source, uint32_t* dest, int count)
+void BlendAlpha(const uint32_t* source, uint32_t* dest, int count, uint32_t opaque)
 {
-    BlendAlphaScalar(source, dest, count);
+    BlendAlphaScalar(source, dest, count, opaque);
 }
 
-void BlendAdditive(const uint32_t* source, uint32_t* dest, int count)
+void BlendAdditive(const uint32_t* source, uint32_t* dest, int count, uint32_t opaque)
 {
-    BlendAdditiveScalar(source, dest, count);
+    BlendAdditiveScalar(source, dest, count, opaque);
+}
+
+bool AllOpaque(const uint32_t* pixels, int count)
+{
+    return AllOpaqueScalar(pixels, count);
 }
 
 #endif

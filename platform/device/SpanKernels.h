@@ -11,13 +11,18 @@ namespace Platform::Gfx::Kernels {
 void ModulateConstant(const uint32_t* source, uint32_t color, uint32_t* out, int count);
 void ModulateConstantScalar(const uint32_t* source, uint32_t color, uint32_t* out, int count);
 
-// dest = source over dest by the source's alpha.
-void BlendAlpha(const uint32_t* source, uint32_t* dest, int count);
-void BlendAlphaScalar(const uint32_t* source, uint32_t* dest, int count);
+// dest = source over dest by the source's alpha, with the bits of `opaque` set: 0xFF000000 on a
+// target without alpha, whose unused byte always reads as opaque, 0 otherwise.
+void BlendAlpha(const uint32_t* source, uint32_t* dest, int count, uint32_t opaque);
+void BlendAlphaScalar(const uint32_t* source, uint32_t* dest, int count, uint32_t opaque);
 
-// dest = dest + source x source alpha, saturated.
-void BlendAdditive(const uint32_t* source, uint32_t* dest, int count);
-void BlendAdditiveScalar(const uint32_t* source, uint32_t* dest, int count);
+// dest = dest + source x source alpha, saturated, with the bits of `opaque` set.
+void BlendAdditive(const uint32_t* source, uint32_t* dest, int count, uint32_t opaque);
+void BlendAdditiveScalar(const uint32_t* source, uint32_t* dest, int count, uint32_t opaque);
+
+// Whether every pixel has alpha 255.
+bool AllOpaque(const uint32_t* pixels, int count);
+bool AllOpaqueScalar(const uint32_t* pixels, int count);
 
 // dest = value, for clearing.
 void Fill(uint32_t* dest, uint32_t value, size_t count);

@@ -211,7 +211,7 @@ const uint32_t* SpanRenderer::Texels(const SpanParams& params, int first, int co
         }
         return m_Texels;
     }
-    const Kernels::TexelGrid grid{texture->ColorRow(0), width, height};
+    const Kernels::TexelGrid grid{texture->ColorPixels(), width, height};
     Kernels::SampleBilinearSpan(grid, exactS, params.dsdx, exactT, params.dtdx, m_Texels, count);
     return m_Texels;
 }
@@ -329,17 +329,14 @@ void SpanRenderer::Store(uint32_t* dest, const uint32_t* fragments, int count, b
                 std::memmove(dest, fragments, sizeof(uint32_t) * size_t(count));
             }
             return;
-        case Write::Alpha: Kernels::BlendAlpha(fragments, dest, count); break;
-        case Write::Additive: Kernels::BlendAdditive(fragments, dest, count); break;
+        case Write::Alpha: Kernels::BlendAlpha(fragments, dest, count, opaque); return;
+        case Write::Additive: Kernels::BlendAdditive(fragments, dest, count, opaque); return;
         case Write::Keep: return;
         case Write::General:
             for (int i = 0; i < count; ++i) {
-                dest[i] = BlendGeneral(m_State.srcBlend, m_State.destBlend, fragments[i], dest[i]);
+                dest[i] = BlendGeneral(m_State.srcBlend, m_State.destBlend, fragments[i], dest[i]) | opaque;
             }
-            break;
-        }
-        if (opaque) {
-            Kernels::CopyOpaque(dest, dest, count);
+            return;
         }
         return;
     }
@@ -366,7 +363,6 @@ void SpanRenderer::Draw(int x, int y, int count, const SpanParams& params)
     if (m_Write == Write::Keep && !(m_State.depthTest && m_State.depthWrite)) {
         return;
     }
-    uint32_t* row = m_State.target->ColorRow(static_cast<uint32_t>(y)) + x;
     for (int first = 0; first < count; first += kChunk) {
         const int n = std::min(kChunk, count - first);
         const uint32_t* fragments = Fragments(params, first, n);
@@ -375,8 +371,22 @@ void SpanRenderer::Draw(int x, int y, int count, const SpanParams& params)
             allPass = AlphaTest(fragments, n);
         }
         allPass = DepthTest(x + first, y, params, first, n, allPass);
-        Store(row + first, fragments, n, allPass);
+        if (m_Write != Write::Keep) {
+            Store(Destination(x + first, y, fragments, n, allPass), fragments, n, allPass);
+        }
     }
+}
+
+uint32_t* SpanRenderer::Destination(int x, int y, const uint32_t* fragments, int count, bool allPass)
+{
+    // Pixels that are replaced without being read need no pending clear under them.
+    Surface& target = *m_State.target;
+    const auto row = static_cast<uint32_t>(y);
+    const bool replaces = allPass && target.IsColorFillPending(row) &&
+                          (m_Write == Write::Replace || (m_Write == Write::Alpha && Kernels::AllOpaque(fragments, count)));
+    uint32_t* pixels = replaces ? target.ColorRowOverwriting(row, static_cast<uint32_t>(x), static_cast<uint32_t>(count))
+                                : target.ColorRow(row);
+    return pixels + x;
 }
 
 } // namespace Platform::Gfx

@@ -37,6 +37,36 @@ void Surface::FinishDepthFill() const
     }
 }
 
+void Surface::FillColor(uint32_t value)
+{
+    m_PendingColor = value;
+    m_PendingRows.assign(m_Height, 1);
+    m_PendingRowCount = m_Height;
+}
+
+void Surface::FillColorRow(uint32_t y, uint32_t from, uint32_t to) const
+{
+    Kernels::Fill(m_Color.data() + size_t(y) * m_Width + from, m_PendingColor, size_t(to - from));
+    m_PendingRows[y] = 0;
+    --m_PendingRowCount;
+}
+
+uint32_t* Surface::ColorRowOverwriting(uint32_t y, uint32_t x, uint32_t count)
+{
+    if (IsColorFillPending(y)) {
+        Kernels::Fill(m_Color.data() + size_t(y) * m_Width, m_PendingColor, x);
+        FillColorRow(y, x + count, m_Width);
+    }
+    return m_Color.data() + size_t(y) * m_Width;
+}
+
+void Surface::FinishColorFills() const
+{
+    for (uint32_t y = 0; m_PendingRowCount > 0 && y < m_Height; ++y) {
+        FinishColorFill(y);
+    }
+}
+
 Result Surface::GetDesc(SurfaceDesc& desc) const
 {
     desc.format = m_Format;
@@ -64,7 +94,7 @@ Result Surface::LockRect(LockedRect& locked, const IntRect* rect, uint32_t)
     }
     m_Locked = true;
     locked.pitch = static_cast<int>(Pitch());
-    locked.bits = ColorRow(uint32_t(area.top)) + area.left;
+    locked.bits = ColorPixels() + size_t(area.top) * m_Width + area.left;
     return Result::Ok;
 }
 

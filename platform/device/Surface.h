@@ -30,8 +30,34 @@ public:
     bool HasAlpha() const { return m_Format == Format::A8R8G8B8; }
     bool IsLocked() const { return m_Locked; }
     size_t Pitch() const { return IsDepth() ? m_Width * sizeof(uint16_t) : m_Width * sizeof(uint32_t); }
-    uint32_t* ColorRow(uint32_t y) { return m_Color.data() + size_t(y) * m_Width; }
-    const uint32_t* ColorRow(uint32_t y) const { return m_Color.data() + size_t(y) * m_Width; }
+    uint32_t* ColorRow(uint32_t y)
+    {
+        FinishColorFill(y);
+        return m_Color.data() + size_t(y) * m_Width;
+    }
+    const uint32_t* ColorRow(uint32_t y) const
+    {
+        FinishColorFill(y);
+        return m_Color.data() + size_t(y) * m_Width;
+    }
+    // Every row, for readers that walk the whole surface by its pitch.
+    uint32_t* ColorPixels()
+    {
+        FinishColorFills();
+        return m_Color.data();
+    }
+    const uint32_t* ColorPixels() const
+    {
+        FinishColorFills();
+        return m_Color.data();
+    }
+    // Sets every colour. A row is written when it is next read or written, and a write that
+    // covers part of a row without reading it leaves that part unfilled: a frame whose backdrop
+    // covers the screen never pays for its clear.
+    void FillColor(uint32_t value);
+    bool IsColorFillPending(uint32_t y) const { return m_PendingRowCount > 0 && m_PendingRows[y]; }
+    // The row for a caller that writes every pixel of [x, x + count) without reading them.
+    uint32_t* ColorRowOverwriting(uint32_t y, uint32_t x, uint32_t count);
     uint16_t* DepthRow(uint32_t y)
     {
         FinishDepthFill();
@@ -55,6 +81,15 @@ public:
 private:
     Surface(uint32_t width, uint32_t height, Format format, uint32_t usage, Pool pool, bool lockable);
     void FinishDepthFill() const;
+    void FinishColorFill(uint32_t y) const
+    {
+        if (IsColorFillPending(y)) {
+            FillColorRow(y, 0, m_Width);
+        }
+    }
+    void FinishColorFills() const;
+    // Writes the pending colour into [from, to) of the row and marks the row done.
+    void FillColorRow(uint32_t y, uint32_t from, uint32_t to) const;
 
     uint32_t m_Width;
     uint32_t m_Height;
@@ -63,7 +98,10 @@ private:
     Pool m_Pool;
     bool m_Lockable;
     bool m_Locked = false;
-    std::vector<uint32_t> m_Color;
+    mutable std::vector<uint32_t> m_Color;
+    mutable std::vector<uint8_t> m_PendingRows; // rows still to be filled with m_PendingColor
+    mutable uint32_t m_PendingRowCount = 0;
+    uint32_t m_PendingColor = 0;
     mutable std::vector<uint16_t> m_Depth;
     mutable std::optional<uint16_t> m_PendingDepth;
 };

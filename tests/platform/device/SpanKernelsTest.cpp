@@ -41,17 +41,36 @@ TEST(SpanKernelsTest, VectorLoopsMatchTheScalarArithmetic)
         Kernels::ModulateConstantScalar(source.data(), color, slow.data(), int(count));
         ASSERT_EQ(fast, slow) << "modulate, round " << round;
 
-        fast = dest;
-        slow = dest;
-        Kernels::BlendAlpha(source.data(), fast.data(), int(count));
-        Kernels::BlendAlphaScalar(source.data(), slow.data(), int(count));
-        ASSERT_EQ(fast, slow) << "alpha, round " << round;
+        // On a target without alpha every destination reads as opaque.
+        for (const uint32_t opaque : {0u, 0xFF000000u}) {
+            std::vector<uint32_t> target = dest;
+            for (uint32_t& pixel : target) {
+                pixel |= opaque;
+            }
+            fast = target;
+            slow = target;
+            Kernels::BlendAlpha(source.data(), fast.data(), int(count), opaque);
+            Kernels::BlendAlphaScalar(source.data(), slow.data(), int(count), opaque);
+            ASSERT_EQ(fast, slow) << "alpha, round " << round << std::hex << ", opaque bits " << opaque;
 
-        fast = dest;
-        slow = dest;
-        Kernels::BlendAdditive(source.data(), fast.data(), int(count));
-        Kernels::BlendAdditiveScalar(source.data(), slow.data(), int(count));
-        ASSERT_EQ(fast, slow) << "additive, round " << round;
+            fast = target;
+            slow = target;
+            Kernels::BlendAdditive(source.data(), fast.data(), int(count), opaque);
+            Kernels::BlendAdditiveScalar(source.data(), slow.data(), int(count), opaque);
+            ASSERT_EQ(fast, slow) << "additive, round " << round << std::hex << ", opaque bits " << opaque;
+        }
+
+        // Mostly opaque runs, some with one translucent pixel.
+        std::vector<uint32_t> opaqueRun = source;
+        for (uint32_t& pixel : opaqueRun) {
+            pixel |= 0xFF000000u;
+        }
+        if (round % 2) {
+            opaqueRun[random() % count] &= 0xFEFFFFFFu;
+        }
+        ASSERT_EQ(Kernels::AllOpaque(opaqueRun.data(), int(count)), Kernels::AllOpaqueScalar(opaqueRun.data(), int(count)))
+            << "opacity, round " << round;
+        ASSERT_EQ(Kernels::AllOpaqueScalar(opaqueRun.data(), int(count)), round % 2 == 0) << "opacity, round " << round;
 
         Kernels::CopyOpaque(source.data(), fast.data(), int(count));
         Kernels::CopyOpaqueScalar(source.data(), slow.data(), int(count));
