@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "engine/core/CommandLine.h"
 #include "engine/runtime/EngineManager.h"
 #include "game/shell/KavellGameInstance.h"
@@ -5,6 +7,10 @@
 int main(int argc, char** argv)
 {
     KavellEngine::CommandLine::SetProcessArguments(argc, argv);
+    if (KavellEngine::CommandLine::WantsHelp()) {
+        std::fputs(KavellEngine::CommandLine::Usage("petalwick").c_str(), stdout);
+        return 0;
+    }
 
     KavellEngine::SKavellGameInitParams params;
     params.title = KavellEngine::String(u"Petalwick - Glimmerton");

@@ -52,10 +52,36 @@ bool CommandLine::Has(std::u16string_view option)
     return false;
 }
 
+bool CommandLine::WantsHelp()
+{
+    return Has(u"-h") || Has(u"--help");
+}
+
+std::string CommandLine::Usage(const std::string& program)
+{
+    return "Usage: " + program + " [switches]\n"
+           "  -windowed, -window  start in a window\n"
+           "  -fullscreen         start full screen\n"
+           "  -nosplash           start without the splash screens\n"
+           "  -splash             show the splash screens (they show unless -nosplash is given)\n"
+           "  -lua ...            the rest of the line is left out of the switches\n"
+           "  //                  ends the switches: what follows is ignored\n"
+           "  -h, --help          print this and end\n"
+           "Switches match whatever their case. Shift held at start means a window, Ctrl+Shift full\n"
+           "screen; Alt+Enter switches between the two while the game runs.\n";
+}
+
 int CommandLine::Parse(const std::vector<std::string>& raw, StringList& out)
 {
-    int added = 0;
-    for (const std::string& argument : raw) {
+    if (raw.empty()) {
+        return 0;
+    }
+    // The program's own path is taken whole: a folder named with "//" or "-lua" in it must not
+    // cut the switches off.
+    out.push_back(Utf8ToWide(raw.front()));
+    int added = 1;
+    for (size_t index = 1; index < raw.size(); ++index) {
+        const std::string& argument = raw[index];
         // Only a whole "-lua" argument starts the script text; "-luaX" or a path holding
         // "-lua" is an ordinary argument.
         if (argument == "-lua") {

@@ -18,10 +18,16 @@ public:
     static const StringList& Get();
     static bool Has(std::u16string_view option);
 
-    // Builds the list from the raw arguments: from the first argument that is "-lua" on,
-    // everything is dropped; an argument beginning with "//" ends the line, and one holding
-    // "//" keeps only what stands before it and ends the line; one leading and one trailing
-    // double quote are removed from each argument. Returns how many arguments were added.
+    // "-h" or "--help": the program is to list its switches (Usage) and end.
+    static bool WantsHelp();
+    // The switches the engine knows and the keys held at start, for the program named.
+    static std::string Usage(const std::string& program);
+
+    // Builds the list from the raw arguments: the program's path first, as it stands; after it,
+    // from the first argument that is "-lua" on, everything is dropped; an argument beginning
+    // with "//" ends the line, and one holding "//" keeps only what stands before it and ends
+    // the line; one leading and one trailing double quote are removed from each argument.
+    // Returns how many arguments were added.
     static int Parse(const std::vector<std::string>& raw, StringList& out);
 
 private:

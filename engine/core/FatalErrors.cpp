@@ -43,6 +43,9 @@ void Present(const FatalMessagePresenter& presenter, const String& text, const S
 
 void ExitOnOutOfMemory()
 {
+    // Without memory only a fixed text can be written, and the log is left alone.
+    std::fputs("Out of memory: an allocation failed and the program ends.\n", stderr);
+    std::fflush(stderr);
     std::_Exit(kExitCodeOutOfMemory);
 }
 

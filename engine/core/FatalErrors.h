@@ -13,7 +13,8 @@ constexpr int kExitCodeOutOfMemory = 0x304D454D;
 constexpr int kExitCodePureCall = 0x50555245;
 constexpr int kExitCodeAbort = 0x41425254;
 
-// End the process at once with their exit code, without a message.
+// End the process at once with their exit code: without a message, except that running out of
+// memory says so in one line on standard error.
 [[noreturn]] void ExitOnOutOfMemory();
 [[noreturn]] void ExitOnPureCall();
 [[noreturn]] void ExitOnAbort();

@@ -99,7 +99,24 @@ void Logger::CloseFile()
     }
 }
 
-void Logger::WriteLine(const char* sourceFile, uint32_t channel, int line, const String& message)
+void Logger::WriteNotice(const char* sourceFile, int line, const String& message)
+{
+    std::fprintf(stderr, "%s\n", message.ToUtf8().c_str());
+    std::fflush(stderr);
+    WriteLine(sourceFile, kLogError, line, message, false);
+}
+
+void WriteNotice(const char* sourceFile, int line, const String& message)
+{
+    if (Logger* logger = Logger::Get()) {
+        logger->WriteNotice(sourceFile, line, message);
+    } else {
+        std::fprintf(stderr, "%s\n", message.ToUtf8().c_str());
+        std::fflush(stderr);
+    }
+}
+
+void Logger::WriteLine(const char* sourceFile, uint32_t channel, int line, const String& message, bool filtered)
 {
     String text;
     if (sourceFile) {
@@ -119,7 +136,7 @@ void Logger::WriteLine(const char* sourceFile, uint32_t channel, int line, const
         text += u"\r\n";
     }
 
-    if (!m_Filter.IsEmpty() && text.Find(m_Filter.View()) == String::npos) {
+    if (filtered && !m_Filter.IsEmpty() && text.Find(m_Filter.View()) == String::npos) {
         return;
     }
     m_LastLine = text;
@@ -136,7 +153,8 @@ void Logger::WriteLine(const char* sourceFile, uint32_t channel, int line, const
     }
     if (m_DebuggerOutput || m_Console) {
         const std::string utf8 = text.ToUtf8();
-        if (m_DebuggerOutput) {
+        // A notice is on standard error already.
+        if (m_DebuggerOutput && filtered) {
             std::fputs(utf8.c_str(), stderr);
         }
         if (m_Console) {

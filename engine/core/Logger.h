@@ -59,6 +59,11 @@ public:
         }
     }
 
+    // A line the user has to see (a start that failed, a game without sound): standard error
+    // gets the message as one line, and the open outputs get it whatever the channels and the
+    // filter say.
+    void WriteNotice(const char* sourceFile, int line, const String& message);
+
     static uint32_t ChannelFromName(const String& name);
     void RegisterConsoleFunctions(Console& console);
     void OnCommand(const StringList& args) override;
@@ -75,7 +80,7 @@ public:
     const String& GetLastLine() const { return m_LastLine; }
 
 private:
-    void WriteLine(const char* sourceFile, uint32_t channel, int line, const String& message);
+    void WriteLine(const char* sourceFile, uint32_t channel, int line, const String& message, bool filtered = true);
 
     std::FILE* m_File = nullptr;
     uint32_t m_ChannelMask = 0xFFFFFFFF;
@@ -84,6 +89,9 @@ private:
     std::FILE* m_Console = nullptr;
     String m_LastLine;
 };
+
+// Writes a notice: through the logger when one exists, else to standard error alone.
+void WriteNotice(const char* sourceFile, int line, const String& message);
 
 } // namespace KavellEngine
 
@@ -94,3 +102,6 @@ private:
             kavellLogger->Write(__FILE__, (channel), __LINE__, __VA_ARGS__);                  \
         }                                                                                     \
     } while (0)
+
+// Writes a formatted notice with this source file and line (Logger::WriteNotice).
+#define KAVELL_NOTICE(...) ::KavellEngine::WriteNotice(__FILE__, __LINE__, ::KavellEngine::Format(__VA_ARGS__))

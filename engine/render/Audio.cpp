@@ -67,7 +67,7 @@ bool Audio::CreateSystem(int channelCount)
     const auto output = m_Enabled ? m_OutputWhenEnabled : Platform::Audio::Output::NoSound;
     std::unique_ptr<SoundSystem> system = SoundSystem::Create(output, channelCount);
     if (!system && output == Platform::Audio::Output::Device) {
-        KAVELL_LOG(kLogAudio, u"No sound device could be opened; running without sound");
+        KAVELL_NOTICE(u"No sound device could be opened: the game runs without sound.");
         system = SoundSystem::Create(Platform::Audio::Output::NoSound, channelCount);
     }
     if (!system) {

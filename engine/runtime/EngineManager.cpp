@@ -38,8 +38,22 @@ EngineManager::~EngineManager()
     Shutdown();
 }
 
-bool EngineManager::Fail()
+void EngineManager::NoteStartupFailure(const String& what)
 {
+    KAVELL_LOG(kLogError, u"%s", what);
+    if (!m_Initialised && m_StartupFailure.IsEmpty()) {
+        m_StartupFailure = what;
+    }
+}
+
+// A start that fails says why, once, in one line on standard error and in the log: what a part
+// noted on its way down (the first note is the cause, later ones its consequences), else the
+// step that failed.
+bool EngineManager::Fail(const String& step)
+{
+    const String& name = m_ApplicationName.IsEmpty() ? m_Params.title : m_ApplicationName;
+    KAVELL_NOTICE(u"%s did not start: %s", name, m_StartupFailure.IsEmpty() ? step : m_StartupFailure);
+    m_StartupFailure.Clear();
     Shutdown();
     return false;
 }
@@ -104,7 +118,7 @@ bool EngineManager::InitializeLocked(IKavellGame* game, bool& quitRequested)
 
     m_StringTable = std::make_unique<StringTable>();
     if (!m_StringTable->Load()) {
-        return Fail();
+        return Fail(u"StringTable.xml has an entry without an id or without a text");
     }
     ResolveText(m_ApplicationName, m_Params.title);
     SetApplicationName(m_ApplicationName);
@@ -112,11 +126,11 @@ bool EngineManager::InitializeLocked(IKavellGame* game, bool& quitRequested)
 
     m_SingleInstance = Platform::AcquireSingleInstance("Kavell_" + m_ApplicationName.ToUtf8() + "_Singleton");
     if (!m_SingleInstance) {
-        return Fail();
+        return Fail(u"the lock that keeps a second copy from starting could not be made");
     }
     if (!m_SingleInstance->IsFirst()) {
         m_SingleInstance->AskFirstToRaise();
-        return Fail();
+        return Fail(u"it is running already; that window was brought to the front");
     }
 
     ReadEngineSettings();
@@ -129,11 +143,11 @@ bool EngineManager::InitializeLocked(IKavellGame* game, bool& quitRequested)
 
     m_Scripts = m_Factory->CreateScripts(*this);
     if (!m_Scripts || !m_Scripts->Initialize()) {
-        return Fail();
+        return Fail(u"the Lua scripts could not be started");
     }
     m_UserInterface = m_Factory->CreateUserInterface(*this);
     if (!m_UserInterface || !m_UserInterface->Initialize()) {
-        return Fail();
+        return Fail(u"the user interface could not be made");
     }
     m_Scripts->RegisterConsoleFunctions(m_UserInterface->GetConsole());
     m_Logger->RegisterConsoleFunctions(m_UserInterface->GetConsole());
@@ -142,7 +156,7 @@ bool EngineManager::InitializeLocked(IKavellGame* game, bool& quitRequested)
 
     m_RenderWindow = std::make_unique<RenderWindow>(*this);
     if (!m_RenderWindow->Create()) {
-        return Fail();
+        return Fail(Format(u"the window could not be opened: %S", Platform::Windowing().GetLastError()));
     }
     m_RenderWindow->ShowAtClientSize();
     if (m_RenderWindow->MonitorForcesFullscreen()) {
@@ -154,7 +168,7 @@ bool EngineManager::InitializeLocked(IKavellGame* game, bool& quitRequested)
 
     m_FrameTimer = std::make_unique<FrameTimer>();
     if (!m_FrameTimer->Init()) {
-        return Fail();
+        return Fail(u"the frame clock could not be started");
     }
     m_FrameTimer->SetSlowLimits(m_Settings.slowThresholdFps, m_Settings.slowAlertSeconds);
 
@@ -166,14 +180,14 @@ bool EngineManager::InitializeLocked(IKavellGame* game, bool& quitRequested)
 
     m_Renderer = m_Factory->CreateRenderer(*this);
     if (!m_Renderer) {
-        return Fail();
+        return Fail(u"the renderer could not be made");
     }
     const uint32_t rgb = m_Params.backgroundColour & 0xFFFFFF;
     m_Renderer->SetClearColour(0xFF000000u | rgb);
     m_Renderer->SetSoftwareDevice(m_Preferences.softwareDevice);
     m_Renderer->SetAutoDetectSoftware(m_Preferences.autoDetectSoftware);
     if (!m_Renderer->Initialize(m_RenderWindow->GetWindow(), m_Preferences.fullscreen)) {
-        return Fail();
+        return Fail(u"no display device could draw the game");
     }
     m_RenderWindow->Show();
     m_Active = true;
@@ -184,11 +198,12 @@ bool EngineManager::InitializeLocked(IKavellGame* game, bool& quitRequested)
 
     m_Audio = m_Factory->CreateAudio(*this);
     if (!m_Audio) {
-        return Fail();
+        return Fail(u"the sound manager could not be made");
     }
     m_Audio->SetEnabled(m_Preferences.audioEnabled);
     if (!m_Audio->CreateSystem(m_AudioChannelCount)) {
-        return Fail();
+        return Fail(Format(u"the sound system could not be made with %d channels (AudioChannelCount in engine.xml)",
+                           m_AudioChannelCount));
     }
     m_TimerManager = std::make_unique<TimerManager>(*m_FrameTimer);
     m_EmitterLibrary = m_Factory->CreateEmitterLibrary(*this);
@@ -211,7 +226,7 @@ bool EngineManager::InitializeLocked(IKavellGame* game, bool& quitRequested)
         const bool started = game && game->Initialize();
         m_GameInitialising = false;
         if (!started) {
-            return Fail();
+            return Fail(u"the game could not start");
         }
     }
     if (m_ClientActive) {

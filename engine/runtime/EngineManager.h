@@ -51,6 +51,10 @@ public:
     // file sources named after it, and its definition libraries are loaded into the user
     // interface's library. With sourcesOnly only the sources are added.
     bool LoadPackage(const String& name, const String& folder, bool checkReferences, bool sourcesOnly);
+    // Says what went wrong (also into the log). While the engine starts, the first note is what
+    // the failed start prints, so a part that fails deep down (a package of the game's start)
+    // is named however its callers pass the failure on.
+    void NoteStartupFailure(const String& what);
 
     void OnActivate();
     void OnDeactivate();
@@ -97,7 +101,7 @@ public:
     void RememberWindowedPosition();
 
 private:
-    bool Fail();
+    bool Fail(const String& step);
     bool InitializeLocked(IKavellGame* game, bool& quitRequested);
     void ReadEngineSettings();
     bool IsRenderRecovering() const;
@@ -138,6 +142,7 @@ private:
     int m_MonitorWidth = 0;
     int m_MonitorHeight = 0;
     String m_ApplicationName;
+    String m_StartupFailure;
     bool m_Active = false;
     bool m_ForcedFullscreen = false;
     std::recursive_mutex m_MainLock;

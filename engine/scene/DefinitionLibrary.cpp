@@ -1,5 +1,6 @@
 #include "engine/scene/DefinitionLibrary.h"
 
+#include "engine/core/Format.h"
 #include "engine/core/Logger.h"
 #include "engine/core/PathUtil.h"
 #include "engine/core/StringUtil.h"
@@ -53,8 +54,14 @@ void DefinitionLibrary::Add(std::unique_ptr<Definition_Base> definition)
 }
 
 bool LoadDefinitionLibraries(DefinitionLibrary& library, XmlCache& cache, const XmlNode* libraries,
-                             const XmlNode* meta, bool validate)
+                             const XmlNode* meta, bool validate, String* failure)
 {
+    const auto fail = [failure](const String& why) {
+        if (failure) {
+            *failure = why;
+        }
+        return false;
+    };
     if (libraries) {
         for (const std::unique_ptr<XmlNode>& child : libraries->GetChildren()) {
             if (!IsNamed(*child, u"library")) {
@@ -62,16 +69,22 @@ bool LoadDefinitionLibraries(DefinitionLibrary& library, XmlCache& cache, const 
             }
             String file;
             if (!child->GetAttribute(file, String(u"file")) || !IsContainedRelativePath(file.View())) {
-                return false;
+                return fail(Format(u"libraries.xml lists a library without a file, or one outside the package (\"%s\")",
+                                   file));
             }
             cache.Unload(file);
             const XmlNode* root = cache.Get(file);
-            if (!root || !LoadLibraryFile(library, *root)) {
-                return false;
+            if (!root) {
+                return fail(Format(u"the library %s is missing or is not well-formed XML", file));
+            }
+            if (!LoadLibraryFile(library, *root)) {
+                return fail(Format(u"the library %s was refused: a definition has no type or name or cannot be "
+                                   u"read, or a movie contains itself or nests too deep",
+                                   file));
             }
         }
     }
-    if (validate && !ValidateDefinitionLibrary(library)) {
+    if (validate && !ValidateDefinitionLibrary(library, failure)) {
         return false;
     }
     if (meta) {
@@ -147,7 +160,7 @@ std::unique_ptr<Definition_Base> CreateDefinitionFromXml(const XmlNode& element,
     return definition;
 }
 
-bool ValidateDefinitionLibrary(const DefinitionLibrary& library)
+bool ValidateDefinitionLibrary(const DefinitionLibrary& library, String* failure)
 {
     for (const auto& [name, list] : library.GetDefinitions()) {
         const auto* movie = dynamic_cast<const Definition_Movie*>(list.back().get());
@@ -156,6 +169,10 @@ bool ValidateDefinitionLibrary(const DefinitionLibrary& library)
         }
         for (const TimelineEntry& entry : movie->GetEntries()) {
             if (entry.kind == TimelineEntry::kLibrary && !FindDefinition(entry.definitionOrText, -1, library)) {
+                if (failure) {
+                    *failure = Format(u"the movie \"%s\" places \"%s\", which no library defines", name,
+                                      entry.definitionOrText);
+                }
                 return false;
             }
         }

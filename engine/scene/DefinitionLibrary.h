@@ -43,9 +43,10 @@ private:
 // One package: the library files that "libraries.xml" lists, each dropped from the cache and
 // read again, then the nuggets of "libraries_meta.xml" (the meta root may be null). False for a
 // "library" element without "file", a file that cannot be read or is rejected, or a failed
-// validation; what earlier files added stays in the library.
+// validation, with `failure` (when given) saying which; what earlier files added stays in the
+// library.
 bool LoadDefinitionLibraries(DefinitionLibrary& library, XmlCache& cache, const XmlNode* libraries,
-                             const XmlNode* meta, bool validate);
+                             const XmlNode* meta, bool validate, String* failure = nullptr);
 // Either every Definition element of the file enters the library or, when one is rejected, none.
 // Of two definitions of one name in the file only the later enters. A file whose movies would
 // contain themselves or nest too deep (TimelineNesting.h) is refused whole, with a log line.
@@ -54,8 +55,8 @@ bool LoadLibraryFile(DefinitionLibrary& library, const XmlNode& root);
 // or the definition does not load.
 std::unique_ptr<Definition_Base> CreateDefinitionFromXml(const XmlNode& element, DefinitionLibrary& library);
 // True when every library entry on the timeline of each name's latest movie names a definition
-// of the library.
-bool ValidateDefinitionLibrary(const DefinitionLibrary& library);
+// of the library; else `failure` (when given) names the first movie and the name it lacks.
+bool ValidateDefinitionLibrary(const DefinitionLibrary& library, String* failure = nullptr);
 // Index -1 is the latest definition of the name; null for an empty or unknown name or an index
 // past the end.
 Definition_Base* FindDefinition(const String& name, int32_t index, const DefinitionLibrary& library);

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "platform/audio/VorbisMemory.h"
+#include "platform/system/QuietStandardError.h"
 #include "platform/system/System.h"
 
 namespace Platform::Audio {
@@ -351,6 +352,9 @@ std::unique_ptr<SoundSystem> SoundSystem::Create(Output output, int channelCount
     auto impl = std::make_unique<Impl>();
     impl->output = output;
     if (output == Output::Device) {
+        // The sound libraries print why each of their backends found no device; the caller
+        // says it once for them.
+        const QuietStandardError quiet;
         impl->device = alcOpenDevice(nullptr);
         if (!impl->device) {
             return fail(Result::DeviceUnavailable);

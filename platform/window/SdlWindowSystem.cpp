@@ -392,7 +392,7 @@ bool SdlWindowSystem::HasDisplay() const
 std::unique_ptr<Window> SdlWindowSystem::CreateWindow(const WindowDesc& desc)
 {
     if (!m_State->video) {
-        std::fprintf(stderr, "No display to open the window on: run the game on a desktop (DISPLAY or WAYLAND_DISPLAY).\n");
+        SetLastError("there is no display to open it on (run it on a desktop, with DISPLAY or WAYLAND_DISPLAY set)");
         return nullptr;
     }
     uint32_t flags = SDL_WINDOW_HIDDEN;
@@ -402,6 +402,7 @@ std::unique_ptr<Window> SdlWindowSystem::CreateWindow(const WindowDesc& desc)
     SDL_Window* window = SDL_CreateWindow(desc.title.c_str(), desc.position.x, desc.position.y,
                                           desc.clientSize.width, desc.clientSize.height, flags);
     if (!window) {
+        SetLastError(SDL_GetError());
         return nullptr;
     }
     SDL_StartTextInput();

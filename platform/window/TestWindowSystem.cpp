@@ -209,6 +209,7 @@ TestWindowSystem::TestWindowSystem()
 std::unique_ptr<Window> TestWindowSystem::CreateWindow(const WindowDesc& desc)
 {
     if (failWindowCreation) {
+        SetLastError("the test asked for no window");
         return nullptr;
     }
     auto window = std::make_unique<TestWindow>(*this, desc);

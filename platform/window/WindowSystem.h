@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/window/Window.h"
@@ -29,8 +30,9 @@ class WindowSystem {
 public:
     virtual ~WindowSystem() = default;
 
-    // A new hidden window; null when none can be made.
+    // A new hidden window; null when none can be made, and GetLastError says why.
     virtual std::unique_ptr<Window> CreateWindow(const WindowDesc& desc) = 0;
+    const std::string& GetLastError() const { return m_LastError; }
 
     // Takes the next waiting event of any window; false when none waits.
     virtual bool PollEvent(WindowEvent& event) = 0;
@@ -63,9 +65,11 @@ public:
 
 protected:
     virtual void ApplyCursorVisible(bool visible) = 0;
+    void SetLastError(std::string text) { m_LastError = std::move(text); }
 
 private:
     int m_CursorCounter = 0;
+    std::string m_LastError;
 };
 
 WindowSystem& Windowing();

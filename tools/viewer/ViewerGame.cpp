@@ -1,14 +1,11 @@
 #include "tools/viewer/ViewerGame.h"
 
-#include <cstdio>
-#include <string>
-
-#include "engine/core/PathUtil.h"
+#include "engine/core/Format.h"
+#include "engine/runtime/RenderWindow.h"
 #include "engine/scene/DefinitionLibrary.h"
 #include "engine/scene/Definition_Movie.h"
 #include "engine/scene/Instance_Movie.h"
 #include "engine/scene/UserInterface.h"
-#include "platform/fs/FileSystem.h"
 
 using namespace KavellEngine;
 
@@ -19,59 +16,38 @@ ViewerGame::ViewerGame(EngineManager& engine, const String& movie, const String&
 {
 }
 
-// Why a package may not load, told before the engine tries, so the message can name the cause.
-bool ViewerGame::CheckPackagePaths() const
+bool ViewerGame::Fail(const String& why)
 {
-    const std::string package = m_Package.ToUtf8();
-    const std::string folder = m_PackageFolder.ToUtf8();
-    if (!IsContainedRelativePath(m_Package.View()) || !IsContainedRelativePath(m_PackageFolder.View())) {
-        std::fprintf(stderr, "kavell_viewer: the package \"%s\" and its folder \"%s\" must be relative paths inside the "
-                             "data folder\n", package.c_str(), folder.c_str());
-        return false;
-    }
-    // The engine has made the data folder current; names match as the file manager matches them.
-    const std::string archive = AddDatExtension(m_Package).ToUtf8();
-    if (!Platform::Fs::IsFolder(Platform::Fs::ResolvePath(folder)) && !Platform::Fs::IsFile(Platform::Fs::ResolvePath(archive))) {
-        std::fprintf(stderr, "kavell_viewer: the data folder holds neither the package folder \"%s\" nor the archive \"%s\"\n",
-                     folder.c_str(), archive.c_str());
-        return false;
-    }
-    return true;
+    m_Engine.NoteStartupFailure(why);
+    return false;
 }
 
 bool ViewerGame::Initialize()
 {
-    m_Started = true;
-    if (!CheckPackagePaths()) {
-        return false;
+    // Every movie is viewed under one application name, so one settings folder; the window
+    // still says which movie it shows.
+    if (RenderWindow* window = m_Engine.GetRenderWindow()) {
+        window->GetWindow().SetTitle((m_Engine.GetApplicationName() + u" - " + m_Movie).ToUtf8());
     }
+    // The engine says why a package does not load.
     if (!m_Engine.LoadPackage(m_Package, m_PackageFolder, true, false)) {
-        std::fprintf(stderr,
-                     "kavell_viewer: the package \"%s\" did not load: libraries.xml is missing, a library file is "
-                     "missing or malformed, or a timeline names an unknown definition\n",
-                     m_Package.ToUtf8().c_str());
         return false;
     }
     UserInterface* ui = UserInterface::Get();
     if (!ui || !ui->GetRoot() || !ui->GetDefinitionLibrary()) {
-        std::fprintf(stderr, "kavell_viewer: the user interface did not start\n");
-        return false;
+        return Fail(u"the user interface did not start");
     }
     Definition_Base* definition = FindDefinition(m_Movie, -1, *ui->GetDefinitionLibrary());
     if (!definition) {
-        std::fprintf(stderr, "kavell_viewer: the package \"%s\" has no definition named \"%s\"\n", m_Package.ToUtf8().c_str(),
-                     m_Movie.ToUtf8().c_str());
-        return false;
+        return Fail(Format(u"the package \"%s\" has no definition named \"%s\"", m_Package, m_Movie));
     }
     if (!dynamic_cast<Definition_Movie*>(definition)) {
-        std::fprintf(stderr, "kavell_viewer: \"%s\" is not a movie definition\n", m_Movie.ToUtf8().c_str());
-        return false;
+        return Fail(Format(u"\"%s\" is not a movie definition", m_Movie));
     }
     const WeakHandle handle = ui->GetRoot()->CreateChild(m_Movie, m_Movie, nullptr);
     Instance_Base* movie = handle.GetAs<Instance_Base>();
     if (!movie) {
-        std::fprintf(stderr, "kavell_viewer: the movie \"%s\" could not be made\n", m_Movie.ToUtf8().c_str());
-        return false;
+        return Fail(Format(u"the movie \"%s\" could not be made", m_Movie));
     }
     // Screens are drawn from their origin down and right; a movie drawn round its origin (a
     // sprite with its registration point at its centre) would show only a quarter at (0, 0).

@@ -6,8 +6,8 @@
 namespace KavellViewer {
 
 // The game of the viewer: on start it loads one package and places one of its movies under the
-// user interface's root, where the engine's loop plays it. Start-up failures are told on
-// standard error.
+// user interface's root, where the engine's loop plays it. What keeps it from starting goes to
+// the engine, which says it when the start fails.
 class ViewerGame : public KavellEngine::IKavellGame {
 public:
     ViewerGame(KavellEngine::EngineManager& engine, const KavellEngine::String& movie,
@@ -22,17 +22,13 @@ public:
     void Update() override {}
     void OnDeviceRestored() override {}
 
-    // Whether the engine got as far as the game's start, which tells its own failures.
-    bool WasStarted() const { return m_Started; }
-
 private:
-    bool CheckPackagePaths() const;
+    bool Fail(const KavellEngine::String& why);
 
     KavellEngine::EngineManager& m_Engine;
     KavellEngine::String m_Movie;
     KavellEngine::String m_Package;
     KavellEngine::String m_PackageFolder;
-    bool m_Started = false;
 };
 
 } // namespace KavellViewer

@@ -32,7 +32,7 @@ int main(int argc, char** argv)
     KavellEngine::CommandLine::SetProcessArguments(argc, argv);
 
     KavellEngine::SKavellGameInitParams params;
-    params.title = KavellEngine::String(u"Kavell Viewer - ") + movie;
+    params.title = KavellEngine::String(u"Kavell Viewer");
     params.iconId = 101;
     params.width = 1024;
     params.height = 768;
@@ -48,9 +48,6 @@ int main(int argc, char** argv)
             engine.Run();
             engine.SavePrefsAndShutdown();
             exitCode = 0;
-        } else if (!game.WasStarted()) {
-            std::fprintf(stderr, "kavell_viewer: the engine did not start (is there a display? is a viewer of this "
-                                 "movie already running?)\n");
         }
     }
     return exitCode;

@@ -29,6 +29,28 @@ TEST(CommandLine, ParseTable)
     EXPECT_EQ(ParseToUtf8({"game", "-fullscreen", "-lua", "-windowed"}), (Args{"game", "-fullscreen"}));
     EXPECT_EQ(ParseToUtf8({"game", "-luaish", "/data/-lua/x"}), (Args{"game", "-luaish", "/data/-lua/x"}));
     EXPECT_EQ(ParseToUtf8({}), Args{});
+    // The program's path is no switch: what it holds cuts nothing off.
+    EXPECT_EQ(ParseToUtf8({"/home/me//games/petalwick", "-fullscreen"}),
+              (Args{"/home/me//games/petalwick", "-fullscreen"}));
+    EXPECT_EQ(ParseToUtf8({"-lua", "-nosplash"}), (Args{"-lua", "-nosplash"}));
+}
+
+TEST(CommandLine, HelpListsEverySwitchTheEngineReads)
+{
+    const char* argv[] = {"petalwick", "--HELP"};
+    CommandLine::SetProcessArguments(2, argv);
+    EXPECT_TRUE(CommandLine::WantsHelp());
+    const char* shortForm[] = {"petalwick", "-h"};
+    CommandLine::SetProcessArguments(2, shortForm);
+    EXPECT_TRUE(CommandLine::WantsHelp());
+    CommandLine::SetProcessArguments(1, shortForm);
+    EXPECT_FALSE(CommandLine::WantsHelp());
+
+    const std::string usage = CommandLine::Usage("petalwick");
+    EXPECT_EQ(usage.rfind("Usage: petalwick ", 0), 0u);
+    for (const char* option : {"-windowed,", "-window ", "-fullscreen", "-nosplash", "-splash ", "-lua", "//", "--help"}) {
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    }
 }
 
 TEST(CommandLine, HasMatchesWholeArgumentsIgnoringCase)

@@ -95,7 +95,7 @@ TEST(FatalErrorsTest, FatalMessageGoesToStandardErrorAndThePresenter)
 TEST(FatalErrorsDeathTest, ExitHandlersEndTheProcessWithTheirCodes)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // Only the low byte of each code reaches the parent.
+    // Only the low byte of each code reaches the parent; running out of memory says so.
     EXPECT_EXIT(
         {
             InstallExitHandlers();
@@ -120,7 +120,7 @@ TEST(FatalErrorsDeathTest, ExitHandlersEndTheProcessWithTheirCodes)
             s_Allocation = ::operator new((size_t(1) << 47) + 4096);
 #endif
         },
-        ::testing::ExitedWithCode(0x4D), "^$");
+        ::testing::ExitedWithCode(0x4D), "^Out of memory: an allocation failed and the program ends.\n$");
 }
 
 TEST(FatalErrorsDeathTest, PureCallWithoutTheHandlerTerminates)

@@ -373,11 +373,103 @@ TEST_F(EngineManagerTest, EveryFailedStepShutsDownWhatExists)
     EXPECT_EQ(m_Windows->LastWindow(), nullptr);
 }
 
+namespace {
+
+// A game whose start loads a package, as games do, with the log turned down as far as it goes.
+class PackageGame : public RecordingGame {
+public:
+    PackageGame(Log& log, EngineManager& engine, std::string logFile)
+        : RecordingGame(log), m_Engine(engine), m_LogFile(std::move(logFile))
+    {
+    }
+    bool Initialize() override
+    {
+        Logger* logger = Logger::Get();
+        logger->OpenFile(m_LogFile);
+        logger->OnCommand({String(u"log.disableall")});
+        logger->OnCommand({String(u"log.filteron"), String(u"nothing matches this")});
+        return m_Engine.LoadPackage(String(u"music"), String(u"musicfolder"), true, false);
+    }
+
+private:
+    EngineManager& m_Engine;
+    std::string m_LogFile;
+};
+
+std::string ReadUtf16File(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::u16string text;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        text += char16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8);
+    }
+    return String(text).ToUtf8();
+}
+
+} // namespace
+
+TEST_F(EngineManagerTest, AFailedStartSaysWhatFailedInOneLine)
+{
+    struct Case {
+        FailAt failAt;
+        bool noWindow;
+        bool gameFails;
+        const char* line; // after "<title> did not start: "
+    } cases[] = {
+        {FailAt::Scripts, false, false, "the Lua scripts could not be started"},
+        {FailAt::UserInterface, false, false, "the user interface could not be made"},
+        {FailAt::Nothing, true, false, "the window could not be opened: the test asked for no window"},
+        {FailAt::Renderer, false, false, "no display device could draw the game"},
+        {FailAt::Audio, false, false,
+         "the sound system could not be made with 16 channels (AudioChannelCount in engine.xml)"},
+        {FailAt::Nothing, false, true, "the game could not start"},
+    };
+    for (const Case& c : cases) {
+        m_Rec.failAt = c.failAt;
+        m_Windows->failWindowCreation = c.noWindow;
+        m_Game.initializeResult = !c.gameFails;
+        auto engine = MakeEngine();
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(engine->Initialize(m_Params, &m_Game));
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), m_Params.title.ToUtf8() + " did not start: " + c.line + "\n");
+    }
+}
+
+TEST_F(EngineManagerTest, AGameWhosePackageFailsNamesThePackageOnStandardErrorAndInTheLog)
+{
+    const std::string logFile = m_Root.Path().string() + "/engine.log";
+    auto engine = MakeEngine();
+    PackageGame game(m_Rec.log, *engine, logFile);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(engine->Initialize(m_Params, &game));
+    const std::string expected = m_Params.title.ToUtf8() +
+                                 " did not start: the package \"music\" did not load: neither the archive music.dat nor "
+                                 "the folder musicfolder/ holds a readable libraries.xml";
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), expected + "\n");
+    EXPECT_NE(ReadUtf16File(logFile).find(expected + "\r\n"), std::string::npos) << "despite the log's settings";
+
+    // Later failures of the same start are its consequences: the first note is the one said.
+    std::filesystem::create_directories(m_Data.Path() + "/musicfolder");
+    std::ofstream(m_Data.Path() + "/musicfolder/libraries.xml") << "<Libraries><library file=\"tunes.xml\"/></Libraries>";
+    auto second = MakeEngine();
+    PackageGame again(m_Rec.log, *second, logFile);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(second->Initialize(m_Params, &again));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              m_Params.title.ToUtf8() +
+                  " did not start: the package \"music\" did not load: the library tunes.xml is missing or is not "
+                  "well-formed XML\n");
+}
+
 TEST_F(EngineManagerTest, AStringTableThatFailsToLoadStopsTheStart)
 {
     std::ofstream(m_Data.Path() + "/input/StringTable.xml") << "<Strings><Entry><Text>no id</Text></Entry></Strings>";
     auto engine = MakeEngine();
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(engine->Initialize(m_Params, &m_Game));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              m_Params.title.ToUtf8() + " did not start: StringTable.xml has an entry without an id or without a text\n");
     EXPECT_TRUE(m_Rec.log.empty());
 }
 
@@ -386,7 +478,10 @@ TEST_F(EngineManagerTest, ASecondStartRaisesTheFirstAndFails)
     auto first = Platform::AcquireSingleInstance("Kavell_" + m_Params.title.ToUtf8() + "_Singleton");
     ASSERT_TRUE(first && first->IsFirst());
     auto engine = MakeEngine();
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(engine->Initialize(m_Params, &m_Game));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              m_Params.title.ToUtf8() + " did not start: it is running already; that window was brought to the front\n");
     EXPECT_TRUE(first->TakeRaiseRequest());
     EXPECT_EQ(FileManager::Get(), nullptr);
 }
