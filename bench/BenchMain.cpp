@@ -1,6 +1,7 @@
-// Runs every benchmark and then, for each case named "<case>/Device..." with a peer named
-// "<case>/Sdl..." (SDL2's software renderer) or "<case>/Floor..." (plain memory loops), prints
-// both times and the ratio of the device's time to the peer's: below 1 the device is faster.
+// Runs every benchmark and then, for each case of ours named "<case>/Device..." (the software
+// device) or "<case>/Engine..." (other engine code) with a peer named "<case>/Sdl..." (SDL2's
+// software renderer) or "<case>/Floor..." (the least that could do the same work), prints both
+// times and the ratio of ours to the peer's: below 1 ours is faster.
 // With --benchmark_repetitions the medians are compared; add
 // --benchmark_enable_random_interleaving=true to interleave the repetitions.
 #include <benchmark/benchmark.h>
@@ -36,9 +37,12 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-36s %12s %12s %8s\n", "case", "device us", "peer us", "ratio");
+        std::printf("\n%-36s %12s %12s %8s\n", "case", "ours us", "peer us", "ratio");
         for (const auto& [name, seconds] : m_Seconds) {
-            const size_t at = name.find("/Device");
+            size_t at = name.find("/Device");
+            if (at == std::string::npos) {
+                at = name.find("/Engine");
+            }
             if (at == std::string::npos) {
                 continue;
             }

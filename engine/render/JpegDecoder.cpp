@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <csetjmp>
-#include <vector>
 
 namespace KavellEngine {
 
@@ -62,9 +61,18 @@ void SkipInputData(j_decompress_ptr info, long count)
     source.bytes_in_buffer -= skipped;
 }
 
-// Runs libjpeg from the header to the last scanline, into `pixels` (rows of R, G, B). Nothing
-// in this frame needs destroying, so an error may jump back into it.
-bool Decompress(jpeg_decompress_struct& info, JpegErrors& errors, MemorySource& source, std::vector<uint8_t>& pixels)
+#if defined(JCS_ALPHA_EXTENSIONS)
+// libjpeg-turbo converts to the texture's byte order itself, with an opaque alpha.
+constexpr J_COLOR_SPACE kOutputSpace = JCS_EXT_BGRA;
+constexpr int kOutputComponents = 4;
+#else
+constexpr J_COLOR_SPACE kOutputSpace = JCS_RGB;
+constexpr int kOutputComponents = 3;
+#endif
+
+// Runs libjpeg up to the first scanline: the header of a colour image within the size limit.
+// Nothing in this frame needs destroying, so an error may jump back into it; so may the next.
+bool StartDecompress(jpeg_decompress_struct& info, JpegErrors& errors, MemorySource& source)
 {
     if (setjmp(errors.jump)) {
         return false;
@@ -77,15 +85,32 @@ bool Decompress(jpeg_decompress_struct& info, JpegErrors& errors, MemorySource& 
     if (info.image_width > kMaxImageSide || info.image_height > kMaxImageSide || info.out_color_space != JCS_RGB) {
         return false;
     }
-    if (!jpeg_start_decompress(&info) || info.output_components != 3) {
+    info.out_color_space = kOutputSpace;
+    return jpeg_start_decompress(&info) && info.output_components == kOutputComponents;
+}
+
+// Every scanline, straight into the texture's rows.
+bool ReadRows(jpeg_decompress_struct& info, JpegErrors& errors, const LockedTexels& texels)
+{
+    if (setjmp(errors.jump)) {
         return false;
     }
-    const size_t rowBytes = static_cast<size_t>(info.output_width) * 3;
-    pixels.resize(rowBytes * info.output_height);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = pixels.data() + rowBytes * info.output_scanline;
+        const uint32_t y = info.output_scanline;
+        JSAMPROW row = texels.Row(y);
         if (jpeg_read_scanlines(&info, &row, 1) != 1) {
             return false;
+        }
+        if constexpr (kOutputComponents == 3) {
+            // R, G, B become B, G, R, A from the last pixel back, so that no texel is written
+            // over samples still to be read.
+            for (uint32_t x = info.output_width; x-- > 0;) {
+                const uint8_t r = row[3 * x], g = row[3 * x + 1], b = row[3 * x + 2];
+                row[4 * x] = b;
+                row[4 * x + 1] = g;
+                row[4 * x + 2] = r;
+                row[4 * x + 3] = 0xFF;
+            }
         }
     }
     // Every row is in; what may follow the image no longer matters.
@@ -115,32 +140,20 @@ bool DecodeJpegData(const uint8_t* data, size_t size, IImageTexture& texture)
     source.data = data;
     source.size = size;
 
-    std::vector<uint8_t> pixels;
-    const bool decompressed = Decompress(info, errors, source, pixels);
+    const bool started = StartDecompress(info, errors, source);
     const uint32_t width = info.output_width;
     const uint32_t height = info.output_height;
-    jpeg_destroy_decompress(&info);
-    if (!decompressed || !CreateImageTexture(texture, width, height)) {
-        return false;
-    }
-
-    TextureLock lock(texture);
-    if (!lock.IsLocked()) {
-        texture.ReleaseTexture();
-        return false;
-    }
-    const uint8_t* rgb = pixels.data();
-    for (uint32_t y = 0; y < height; ++y) {
-        uint8_t* texel = lock.Row(y);
-        for (uint32_t x = 0; x < width; ++x, rgb += 3, texel += 4) {
-            texel[0] = rgb[2];
-            texel[1] = rgb[1];
-            texel[2] = rgb[0];
-            texel[3] = 0xFF;
+    bool decoded = started && CreateImageTexture(texture, width, height);
+    if (decoded) {
+        TextureLock lock(texture);
+        const bool filled = lock.IsLocked() && ReadRows(info, errors, lock.Texels());
+        decoded = lock.Unlock() && filled;
+        if (!decoded) {
+            texture.ReleaseTexture();
         }
     }
-    if (!lock.Unlock()) {
-        texture.ReleaseTexture();
+    jpeg_destroy_decompress(&info);
+    if (!decoded) {
         return false;
     }
     texture.SetImageSize(width, height);
