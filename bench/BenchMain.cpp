@@ -53,7 +53,7 @@ public:
                     continue;
                 }
                 const std::string label = name.substr(0, at) + name.substr(at + 7) + " vs " + (peer + 1);
-                std::printf("%-36s %12.1f %12.1f %8.2f\n", label.c_str(), seconds * 1e6, found->second * 1e6,
+                std::printf("%-36s %12.3f %12.3f %8.2f\n", label.c_str(), seconds * 1e6, found->second * 1e6,
                             seconds / found->second);
             }
         }

@@ -262,6 +262,7 @@ bool LuaScriptState::RunChunk(const std::string& text, const std::string& chunkN
     lua_pushcfunction(state, &OnPcallError);
     int status = luaL_loadbuffer(state, text.data(), text.size(), chunkName.c_str());
     if (status == LUA_OK) {
+        OnChunkRun();
         status = lua_pcall(state, 0, 0, top + 1);
     }
     if (status != LUA_OK) {

@@ -78,6 +78,8 @@ protected:
     virtual void RegisterGlobals(lua_State*) {}
     // Closes the state; what refers into it is dropped first.
     virtual void CloseState();
+    // A script chunk is about to run: it may change anything scripts reach.
+    virtual void OnChunkRun() {}
 
 private:
     void OpenLibraries();

@@ -15,23 +15,6 @@ namespace {
 // The C functions below are called by the interpreter. They keep only trivially destructible
 // locals where an error can leave them, and let no C++ exception out.
 
-// (object, name[, argument]): calls object:name(argument) when the field is a function.
-int CallMethodThunk(lua_State* state)
-{
-    const int arguments = lua_gettop(state);
-    lua_pushvalue(state, 2);
-    lua_gettable(state, 1);
-    if (lua_type(state, -1) != LUA_TFUNCTION) {
-        return 0;
-    }
-    lua_pushvalue(state, 1);
-    for (int index = 3; index <= arguments; ++index) {
-        lua_pushvalue(state, index);
-    }
-    lua_call(state, arguments - 1, 0);
-    return 0;
-}
-
 // (table, key, value): table[key] = value, through the table's metamethods.
 int SetFieldThunk(lua_State* state)
 {
@@ -63,19 +46,34 @@ LuaInstanceObjects::~LuaInstanceObjects()
     CloseState();
 }
 
+bool LuaInstanceObjects::Initialize()
+{
+    if (!LuaScriptState::Initialize()) {
+        return false;
+    }
+    m_Functions.Attach(GetState(), "Instance_Base");
+    return true;
+}
+
 void LuaInstanceObjects::CloseState()
 {
     m_Objects.clear();
+    m_Functions.Detach();
     LuaScriptState::CloseState();
 }
 
-const LuaInstanceObjects::InstanceObject* LuaInstanceObjects::FindObject(const Instance_Base& instance) const
+LuaInstanceObjects::InstanceObject* LuaInstanceObjects::FindObject(const Instance_Base& instance)
 {
     const auto found = m_Objects.find(&instance);
     if (found == m_Objects.end() || !found->second.handle.IsValid() || found->second.handle != instance.GetHandle()) {
         return nullptr;
     }
     return &found->second;
+}
+
+const LuaInstanceObjects::InstanceObject* LuaInstanceObjects::FindObject(const Instance_Base& instance) const
+{
+    return const_cast<LuaInstanceObjects*>(this)->FindObject(instance);
 }
 
 void LuaInstanceObjects::CreateInstanceObject(Instance_Base& instance, Instance_Base* parent)
@@ -95,6 +93,7 @@ void LuaInstanceObjects::CreateInstanceObject(Instance_Base& instance, Instance_
         lua_settop(state, top);
         return;
     }
+    m_Functions.WatchObjects(state, -1);
     InstanceObject entry;
     entry.handle = instance.GetHandle();
     entry.reference = luaL_ref(state, LUA_REGISTRYINDEX);
@@ -133,12 +132,13 @@ void LuaInstanceObjects::ReleaseInstanceObject(Instance_Base& instance)
     if (found == m_Objects.end()) {
         return;
     }
-    const InstanceObject entry = std::move(found->second);
+    InstanceObject entry = std::move(found->second);
     m_Objects.erase(found);
     if (!GetState()) {
         return;
     }
     lua_State* state = GetState();
+    ScriptFunctionCache::Release(state, entry.functions);
     const int top = lua_gettop(state);
     const Instance_Base* parent = entry.namedInParent ? entry.parent.GetAs<Instance_Base>() : nullptr;
     if (const InstanceObject* parentEntry = parent ? FindObject(*parent) : nullptr) {
@@ -193,20 +193,46 @@ void LuaInstanceObjects::CallFunction(Instance_Base& instance, const char* funct
     CallInstance(instance, function, nullptr, &argument);
 }
 
-void LuaInstanceObjects::CallInstance(Instance_Base& instance, const char* function, const std::string* text,
-                          const int32_t* number)
+int LuaInstanceObjects::FindFunction(Instance_Base& instance, InstanceObject*& entry, const char* function,
+                                     int handler)
 {
-    const InstanceObject* entry = FindObject(instance);
-    if (!GetState() || !entry) {
-        return;
+    int reference = LUA_NOREF;
+    if (m_Functions.FindKept(entry->functions, function, reference)) {
+        return reference;
     }
     lua_State* state = GetState();
+    const uint64_t version = m_Functions.Version();
+    const int status = m_Functions.LookUp(state, entry->reference, function, handler, reference);
+    // Looking a field up can run scripts, and they can remove the instance.
+    entry = FindObject(instance);
+    if (status != LUA_OK) {
+        OnCallError(state, status);
+    } else if (entry) {
+        m_Functions.Keep(state, entry->functions, function, reference, version);
+        return reference;
+    }
+    luaL_unref(state, LUA_REGISTRYINDEX, reference);
+    return LUA_NOREF;
+}
+
+void LuaInstanceObjects::CallInstance(Instance_Base& instance, const char* function, const std::string* text,
+                                      const int32_t* number)
+{
+    lua_State* state = GetState();
+    InstanceObject* entry = state ? FindObject(instance) : nullptr;
+    if (!entry) {
+        return;
+    }
     const int top = lua_gettop(state);
     lua_pushcfunction(state, &OnPcallError);
-    lua_pushcfunction(state, &CallMethodThunk);
+    const int reference = FindFunction(instance, entry, function, top + 1);
+    if (reference == LUA_NOREF) {
+        lua_settop(state, top);
+        return;
+    }
+    lua_rawgeti(state, LUA_REGISTRYINDEX, reference);
     lua_rawgeti(state, LUA_REGISTRYINDEX, entry->reference);
-    lua_pushstring(state, function);
-    int arguments = 2;
+    int arguments = 1;
     if (text) {
         lua_pushlstring(state, text->data(), text->size());
         ++arguments;

@@ -8,6 +8,7 @@
 #include "engine/core/LuaScriptState.h"
 #include "engine/core/Singleton.h"
 #include "engine/scene/IInstanceScripts.h"
+#include "engine/scene/bindings/ScriptFunctionCache.h"
 
 namespace KavellEngine {
 
@@ -24,6 +25,7 @@ public:
     ~LuaInstanceObjects() override;
 
     // IScriptService
+    bool Initialize() override;
     IInstanceScripts* GetInstanceScripts() override { return this; }
 
     // IInstanceScripts
@@ -41,6 +43,7 @@ public:
 
 protected:
     void CloseState() override;
+    void OnChunkRun() override { m_Functions.Invalidate(); }
 
 private:
     struct InstanceObject {
@@ -49,13 +52,19 @@ private:
         WeakHandle parent;
         std::string nameInParent;
         bool namedInParent = false;
+        ScriptFunctionCache::KeptFunctions functions;
     };
 
     // Calls the instance's function of that name with self and at most one argument, protected.
     void CallInstance(Instance_Base& instance, const char* function, const std::string* text, const int32_t* number);
     const InstanceObject* FindObject(const Instance_Base& instance) const;
+    InstanceObject* FindObject(const Instance_Base& instance);
+    // The registry reference of the function of that name in the instance's object (its entry,
+    // found again when a lookup ran), or LUA_NOREF.
+    int FindFunction(Instance_Base& instance, InstanceObject*& entry, const char* function, int handler);
 
     std::unordered_map<const Instance_Base*, InstanceObject> m_Objects;
+    ScriptFunctionCache m_Functions;
 };
 
 } // namespace KavellEngine

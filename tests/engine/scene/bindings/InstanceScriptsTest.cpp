@@ -340,3 +340,111 @@ TEST_F(InstanceScriptsTest, WidgetsAreMoviesToScripts)
             << widget << "\n" << LastLine();
     }
 }
+
+namespace {
+
+// The engine keeps the functions it calls instead of looking them up on every call; whatever a
+// script does to a field, the next call must find what the field holds now. Each step runs its
+// script as a chunk (when it has one), has the engine call a function of root.outer (when it
+// names one), then has the engine call "OnUpdate" on the movie m; `calls` records what ran.
+// Running a chunk drops whatever the engine kept, so changes made by the engine's calls alone
+// are what test the watch on assignments.
+struct KeptStep {
+    const char* script;
+    const char* outerCall;
+    const char* calls;
+};
+
+struct KeptFunctionCase {
+    const char* what;
+    const char* movieClass;
+    std::vector<KeptStep> steps;
+};
+
+void PrintTo(const KeptFunctionCase& keptCase, std::ostream* out)
+{
+    *out << keptCase.what;
+}
+
+class KeptScriptFunctionsTest : public InstanceScriptsTest, public ::testing::WithParamInterface<KeptFunctionCase> {};
+
+const KeptFunctionCase kKeptFunctionCases[] = {
+    {"replaced on the object", "Instance_Movie",
+     {{"function m:OnUpdate() calls = calls .. 'a' end", nullptr, "a"},
+      {nullptr, nullptr, "aa"},
+      {"function m:OnUpdate() calls = calls .. 'b' end", nullptr, "aab"}}},
+    {"replaced by the function itself", "Instance_Movie",
+     {{"function m:OnUpdate() calls = calls .. 'a' self.OnUpdate = function() calls = calls .. 'b' end end", nullptr, "a"},
+      {nullptr, nullptr, "ab"},
+      {nullptr, nullptr, "abb"}}},
+    {"taken away and given back by another object's function", "Instance_Movie",
+     {{"function m:OnUpdate() calls = calls .. 'a' end\n"
+       "function root.outer:OnLeftMouseDown() m.OnUpdate = nil end\n"
+       "function root.outer:OnLeftMouseUp() m.OnUpdate = {} end\n"
+       "function root.outer:OnMouseEnter() m.OnUpdate = function() calls = calls .. 'c' end end",
+       nullptr, "a"},
+      {nullptr, "OnLeftMouseDown", "a"},
+      {nullptr, "OnLeftMouseUp", "a"},
+      {nullptr, "OnMouseEnter", "ac"}}},
+    {"missing at first", "Instance_Movie",
+     {{nullptr, nullptr, ""},
+      {nullptr, nullptr, ""},
+      {"function m:OnUpdate() calls = calls .. 'a' end", nullptr, "a"}}},
+    {"defined on the class, then on the object", "Instance_Movie",
+     {{"function Instance_Movie:OnUpdate() calls = calls .. 'k' end\n"
+       "function root.outer:OnLeftMouseDown() function Instance_Movie:OnUpdate() calls = calls .. 'K' end end\n"
+       "function root.outer:OnLeftMouseUp() function m:OnUpdate() calls = calls .. 'o' end end\n"
+       "function root.outer:OnMouseEnter() Instance_Movie.OnUpdate = nil end",
+       nullptr, "k"},
+      {nullptr, "OnLeftMouseDown", "kK"},
+      {nullptr, "OnLeftMouseUp", "kKo"},
+      {nullptr, "OnMouseEnter", "kKoo"}}},
+    {"replaced on an object of a game class", "ScriptedLamp",
+     {{"function m:OnUpdate() calls = calls .. self:Glow(1) end\n"
+       "function root.outer:OnLeftMouseDown() function m:OnUpdate() calls = calls .. 'x' end end",
+       nullptr, "11"},
+      {nullptr, "OnLeftMouseDown", "11x"}}},
+    {"written past the binding layer by a script that runs", "Instance_Movie",
+     {{"function m:OnUpdate() calls = calls .. 'a' end", nullptr, "a"},
+      {"rawset(debug.getuservalue(m), 'OnUpdate', function() calls = calls .. 'r' end)", nullptr, "ar"}}},
+};
+
+TEST_P(KeptScriptFunctionsTest, EveryCallFindsWhatTheFieldHoldsNow)
+{
+    const KeptFunctionCase& keptCase = GetParam();
+    ASSERT_TRUE(Run(std::string("calls = ''\nm = root:CreateEmptyInstanceCustom('m', '") + keptCase.movieClass + "')"))
+        << LastLine();
+    Instance_Base* movie = Child(*ui.GetRoot(), u"m");
+    ASSERT_NE(movie, nullptr);
+    int number = 0;
+    for (const KeptStep& step : keptCase.steps) {
+        SCOPED_TRACE("step " + std::to_string(++number));
+        if (step.script) {
+            ASSERT_TRUE(Run(step.script)) << LastLine();
+        }
+        if (step.outerCall) {
+            lua.CallFunction(*outer, step.outerCall);
+        }
+        lua.CallFunction(*movie, "OnUpdate");
+        EXPECT_EQ(Global("calls"), step.calls);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, KeptScriptFunctionsTest, ::testing::ValuesIn(kKeptFunctionCases));
+
+} // namespace
+
+// A movie made again at the address of a removed one gets none of its functions.
+TEST_F(InstanceScriptsTest, AMovieMadeAgainKeepsNothingOfTheOneBefore)
+{
+    ASSERT_TRUE(Run("calls = ''\nfunction root.outer:OnUpdate() calls = calls .. 'old' end"));
+    lua.CallFunction(*outer, "OnUpdate");
+    ui.GetRoot()->RemoveChildByName(String(u"outer"));
+    ui.UpdateTree();
+    Instance_Movie* again = AddMovie(*ui.GetRoot(), u"outer", 0, 0, 100);
+    lua.CallFunction(*again, "OnUpdate");
+    EXPECT_EQ(Global("calls"), "old");
+    ASSERT_TRUE(Run("function root.outer:OnUpdate() calls = calls .. ' new' end"));
+    lua.CallFunction(*again, "OnUpdate");
+    EXPECT_EQ(Global("calls"), "old new");
+}
