@@ -12,6 +12,7 @@
 
 #include "engine/core/Console.h"
 #include "engine/core/Format.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Logger.h"
 #include "engine/core/PathUtil.h"
 #include "engine/core/Reflection.h"
@@ -196,6 +197,9 @@ void LuaScriptState::SetSearchPaths()
 
 void LuaScriptState::RegisterUtilLib()
 {
+    // Handles reach scripts as values (an emitter's, for one) that tell whether their object
+    // still lives.
+    luabind::module(m_State)[luabind::class_<WeakHandle>("WeakHandle").def("IsValid", &WeakHandle::IsValid)];
     luabind::module(m_State)[luabind::class_<LuaUtilLib>("kavell")];
     m_UtilityObject = std::make_unique<luabind::object>(m_State, &m_UtilLib);
     luabind::globals(m_State)["kavell"] = *m_UtilityObject;

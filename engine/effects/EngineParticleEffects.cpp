@@ -41,6 +41,20 @@ bool EngineParticleEffects::UpdateEffectInstance(Instance_Base& effect, float se
     return true;
 }
 
+void EngineParticleEffects::StepEffectInstance(Instance_Base& effect, float seconds)
+{
+    if (auto* instance = ReflectedCast<Instance_Effect>(&effect)) {
+        instance->UpdateEffect(seconds);
+    }
+}
+
+void EngineParticleEffects::SetEffectTarget(Instance_Base& effect, float x, float y)
+{
+    if (auto* instance = ReflectedCast<Instance_Effect>(&effect)) {
+        instance->SetTargetPosition(x, y);
+    }
+}
+
 void EngineParticleEffects::SetEffectWaiting(Instance_Base& effect, bool waiting)
 {
     if (auto* instance = ReflectedCast<Instance_Effect>(&effect)) {

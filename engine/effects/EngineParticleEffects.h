@@ -13,6 +13,8 @@ public:
     Instance_Base* CreateEffectInstance(const String& effectName) override;
     void SetEffectOwner(Instance_Base& effect) override;
     bool UpdateEffectInstance(Instance_Base& effect, float seconds) override;
+    void StepEffectInstance(Instance_Base& effect, float seconds) override;
+    void SetEffectTarget(Instance_Base& effect, float x, float y) override;
     void SetEffectWaiting(Instance_Base& effect, bool waiting) override;
     void StartEffectAfterDelay(Instance_Base& effect, float seconds) override;
     uint32_t NextEffectNumber() override { return ++m_EffectNumber; }

@@ -252,10 +252,12 @@ SoundHandle Audio::Start(uint32_t resourceId, bool loop, float volume, ChannelGr
     m_System->SetChannelGroup(channel, group);
     const SoundHandle handle(m_ChannelPool.Allocate(AsSlotObject(channel), kSlotSoundChannel));
 
-    // Channels the system no longer knows are dropped; the one just started stays.
+    // Channels the system no longer knows, or took for this one, are dropped; the one just
+    // started stays.
     for (size_t index = 0; index + 1 < m_LiveChannels.size();) {
         bool playing = false;
-        if (m_System->IsPlaying(m_LiveChannels[index], playing) == Result::InvalidHandle) {
+        const Result state = m_System->IsPlaying(m_LiveChannels[index], playing);
+        if (state == Result::InvalidHandle || state == Result::ChannelStolen) {
             ReleaseChannelSlot(m_LiveChannels[index]);
             m_LiveChannels.erase(m_LiveChannels.begin() + static_cast<std::ptrdiff_t>(index));
         } else {

@@ -149,8 +149,10 @@ void QuadBatch::AddTexturedQuad(const Matrix3& matrix, const std::array<Point2, 
     BatchState state{filter, pixelOffset, nullptr, material};
     if (material == Material::NoTexture) {
         state.filter = 0;
-    } else if (Texture* texture = FindDeviceTexture(textureId)) {
-        state.texture = texture;
+    } else if (const ResourceTexture* resource = FindTextureResource(textureId)) {
+        // A texture that could not be loaded draws with its own material and no texture, so a
+        // mask layer still writes its depth unseen; only an id that names nothing shows magenta.
+        state.texture = resource->GetDeviceTexture();
     } else {
         state.material = Material::NoTexture;
         state.filter = 0;

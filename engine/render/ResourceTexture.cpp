@@ -8,13 +8,18 @@
 
 namespace KavellEngine {
 
-Platform::Gfx::Texture* FindDeviceTexture(uint32_t textureId)
+const ResourceTexture* FindTextureResource(uint32_t textureId)
 {
     ResourceManager* resources = ResourceManager::Get();
     if (!resources || textureId == 0) {
         return nullptr;
     }
-    const auto* texture = dynamic_cast<ResourceTexture*>(resources->GetResource(textureId, false));
+    return dynamic_cast<ResourceTexture*>(resources->GetResource(textureId, false));
+}
+
+Platform::Gfx::Texture* FindDeviceTexture(uint32_t textureId)
+{
+    const ResourceTexture* texture = FindTextureResource(textureId);
     return texture ? texture->GetDeviceTexture() : nullptr;
 }
 

@@ -25,8 +25,10 @@ protected:
     uint32_t m_ImageHeight = 0;
 };
 
-// The device texture of the texture resource of that id, which is loaded if it is not; null for
-// id 0, an unknown id, another kind of resource or a texture that cannot be had.
+// The texture resource of that id, loaded if it is not (its device texture stays null when the
+// load fails); null for id 0, an unknown id or another kind of resource.
+const ResourceTexture* FindTextureResource(uint32_t textureId);
+// Its device texture; null as well for a texture that cannot be had.
 Platform::Gfx::Texture* FindDeviceTexture(uint32_t textureId);
 
 // A texture decoded from an image file when it is first used, dropped when it goes stale or the

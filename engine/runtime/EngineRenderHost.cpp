@@ -30,7 +30,14 @@ public:
             ui->Draw();
         }
     }
-    void OnFramePresented() override { m_Engine.GetClient().FramePresented(); }
+    // The client library hears of frames only once the game is there (not during the splash
+    // screens).
+    void OnFramePresented() override
+    {
+        if (m_Engine.GetGame()) {
+            m_Engine.GetClient().FramePresented();
+        }
+    }
     bool IsSessionLocked() const override { return m_Engine.IsSessionLocked(); }
     void SetMonitorSize(int width, int height) override { m_Engine.SetMonitorSize(width, height); }
     void ApplyFullscreenStyle() override { m_Engine.ApplyFullscreenStyle(); }

@@ -24,6 +24,11 @@ public:
     virtual void SetEffectOwner(Instance_Base&) {}
     // One step of an effect instance; true when it has finished and its death handler was told.
     virtual bool UpdateEffectInstance(Instance_Base& effect, float seconds) = 0;
+    // One step of the effect alone: an effect that finishes in it is told of and removed by its
+    // movie's next update, like any other.
+    virtual void StepEffectInstance(Instance_Base& effect, float seconds) = 0;
+    // The point the effect's particles are drawn towards; the instance itself stays where it is.
+    virtual void SetEffectTarget(Instance_Base& effect, float x, float y) = 0;
     // A waiting effect does not run until it is started.
     virtual void SetEffectWaiting(Instance_Base& effect, bool waiting) = 0;
     virtual void StartEffectAfterDelay(Instance_Base& effect, float seconds) = 0;

@@ -499,6 +499,16 @@ String Instance_Movie::GetFrameLabel() const
     return GetLabelOnFrame(m_Frame);
 }
 
+bool Instance_Movie::GetFrameLabel(String& label) const
+{
+    const Definition_Movie* definition = FindDefinition();
+    const String* found = definition ? definition->FindLabel(m_Frame) : nullptr;
+    if (found) {
+        label = *found;
+    }
+    return found != nullptr;
+}
+
 void Instance_Movie::ApplyFrame()
 {
     const Definition_Movie* definition = FindDefinition();

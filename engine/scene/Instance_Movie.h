@@ -93,6 +93,8 @@ class Instance_Movie : public Instance_Base, public IInstanceContainer {
     int32_t FindFrameFromLabel(const String& label) const;
     // The label of the current frame, or empty.
     String GetFrameLabel() const;
+    // Whether the current frame has a label, which is then written.
+    bool GetFrameLabel(String& label) const;
     String GetLabelOnFrame(uint32_t frame) const;
     void SetPlaying(bool playing) { m_Playing = playing; }
     bool GetPlaying() const { return m_Playing; }

@@ -235,8 +235,9 @@ void REffectNugget::OnInstanceInitialised(Instance_Base* instance)
     } else if (m_StartDelay > 0.0f) {
         effects->StartEffectAfterDelay(*effect, m_StartDelay);
     }
+    // The frames skipped only advance the effect; its end is the movie's update's to handle.
     for (int32_t frame = 0; frame < m_SkipFrames && handle.IsValid(); ++frame) {
-        effects->UpdateEffectInstance(*effect, 1.0f / 60.0f);
+        effects->StepEffectInstance(*effect, 1.0f / 60.0f);
     }
 }
 

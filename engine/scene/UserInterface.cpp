@@ -98,6 +98,16 @@ void UserInterface::UpdateTree()
     }
 }
 
+void UserInterface::SetPendingEffect(const String& effectName, float x, float y, float targetX, float targetY)
+{
+    m_PendingEffect.name = effectName;
+    m_PendingEffect.enabled = true;
+    m_PendingEffect.x = x;
+    m_PendingEffect.y = y;
+    m_PendingEffect.targetX = targetX;
+    m_PendingEffect.targetY = targetY;
+}
+
 void UserInterface::SpawnPendingEffect()
 {
     PendingEffect& pending = m_PendingEffect;
@@ -107,8 +117,9 @@ void UserInterface::SpawnPendingEffect()
     }
     const WeakHandle effect = m_Root->SpawnParticleEffect(pending.name, String(), pending.x, pending.y);
     if (effect.IsValid()) {
-        if (Instance_Base* instance = effect.GetAs<Instance_Base>()) {
-            instance->SetPosition(pending.targetX, pending.targetY);
+        Instance_Base* instance = effect.GetAs<Instance_Base>();
+        if (instance && m_Effects) {
+            m_Effects->SetEffectTarget(*instance, pending.targetX, pending.targetY);
         }
         pending.effect = effect;
     }

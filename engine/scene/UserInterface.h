@@ -77,6 +77,11 @@ public:
     void SetScripts(IInstanceScripts* scripts) { m_Scripts = scripts; }
     void SetParticleEffects(IParticleEffects* effects) override { m_Effects = effects; }
 
+    // An effect the steps keep alive under the root: spawned at (x, y) whenever none lives, its
+    // particles drawn towards the target. Nothing in the engine sets one.
+    void SetPendingEffect(const String& effectName, float x, float y, float targetX, float targetY);
+    const WeakHandle& GetPendingEffect() const { return m_PendingEffect.effect; }
+
     void AddEventListener(IEventListener* listener);
     void RemoveEventListener(IEventListener* listener);
     // Recomputes the movies under the mouse; with the mouse gone, none are.

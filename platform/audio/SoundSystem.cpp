@@ -85,6 +85,8 @@ struct SoundSystem::Impl {
         std::array<ALuint, kStreamBuffers> buffers{};
         bool decoderAtEnd = false;
         bool started = false; // played at least once since it was started
+        uint64_t order = 0;   // when it was started: the oldest is taken first
+        uint32_t stolenGeneration = 0; // the generation last taken for another sound
         uint64_t framesQueuedBefore = 0; // frames of the buffers already played and unqueued
         std::vector<uint64_t> queuedFrames;
     };
@@ -105,6 +107,7 @@ struct SoundSystem::Impl {
     std::vector<std::unique_ptr<ChannelGroup>> groups;
     std::map<const Sound*, SampleBuffer> sampleBuffers;
     std::vector<PendingEnd> pendingEnds;
+    uint64_t playCount = 0;
     uint64_t lastCounter = 0;
     uint64_t counterRemainder = 0; // counter units not yet rendered, times the mix rate
     bool keepRendered = false;
@@ -143,6 +146,15 @@ struct SoundSystem::Impl {
         if (context && alcGetCurrentContext() != context) {
             alcMakeContextCurrent(context);
         }
+    }
+
+    // What a call on a channel that is gone gives: ChannelStolen for the last one its slot gave
+    // up for another sound, InvalidHandle for the rest.
+    Result Missing(Channel channel) const
+    {
+        const bool stolen = channel.slot < slots.size() && channel.generation != 0 &&
+                            slots[channel.slot].stolenGeneration == channel.generation;
+        return stolen ? Result::ChannelStolen : Result::InvalidHandle;
     }
 
     Slot* Find(Channel channel)
@@ -268,11 +280,30 @@ struct SoundSystem::Impl {
     // Ends the channel: its handles fail from now on and its callback waits for the update.
     void End(Channel channel, Slot& slot)
     {
-        alSourceStop(slot.source);
-        alSourcei(slot.source, AL_BUFFER, 0);
         if (slot.onEnd) {
             pendingEnds.push_back(PendingEnd{channel, std::move(slot.onEnd)});
         }
+        Free(slot);
+    }
+
+    // Takes the oldest channel for a new sound when every one is busy. The sound did not end,
+    // so no end is reported; its handles give ChannelStolen.
+    Slot* Steal()
+    {
+        auto oldest = std::min_element(slots.begin(), slots.end(),
+                                       [](const Slot& a, const Slot& b) { return a.order < b.order; });
+        if (oldest == slots.end()) {
+            return nullptr;
+        }
+        oldest->stolenGeneration = oldest->generation;
+        Free(*oldest);
+        return &*oldest;
+    }
+
+    void Free(Slot& slot)
+    {
+        alSourceStop(slot.source);
+        alSourcei(slot.source, AL_BUFFER, 0);
         slot.active = false;
         slot.onEnd = nullptr;
         slot.sound.reset();
@@ -454,10 +485,11 @@ Result SoundSystem::PlaySound(const std::shared_ptr<Sound>& sound, bool paused, 
     Impl& impl = *m_Impl;
     impl.MakeCurrent();
     auto free = std::find_if(impl.slots.begin(), impl.slots.end(), [](const Impl::Slot& s) { return !s.active; });
-    if (free == impl.slots.end()) {
+    Impl::Slot* taken = free != impl.slots.end() ? &*free : impl.Steal();
+    if (!taken) {
         return Result::NoFreeChannel;
     }
-    Impl::Slot& slot = *free;
+    Impl::Slot& slot = *taken;
     if (!slot.source) {
         alGetError();
         alGenSources(1, &slot.source);
@@ -483,6 +515,7 @@ Result SoundSystem::PlaySound(const std::shared_ptr<Sound>& sound, bool paused, 
     slot.started = !paused;
     slot.framesQueuedBefore = 0;
     slot.queuedFrames.clear();
+    slot.order = ++impl.playCount;
     if (data.stream) {
         slot.decoder = VorbisMemoryDecoder::Open(data.encoded);
         if (!slot.decoder) {
@@ -511,7 +544,7 @@ Result SoundSystem::PlaySound(const std::shared_ptr<Sound>& sound, bool paused, 
     impl.ApplyGain(slot);
     impl.ApplyPan(slot);
     slot.active = true;
-    channel = Channel{static_cast<uint32_t>(free - impl.slots.begin()), slot.generation};
+    channel = Channel{static_cast<uint32_t>(&slot - impl.slots.data()), slot.generation};
     if (!paused) {
         alSourcePlay(slot.source);
     }
@@ -522,7 +555,7 @@ Result SoundSystem::Stop(Channel channel)
 {
     Impl::Slot* slot = m_Impl->Find(channel);
     if (!slot) {
-        return Result::InvalidHandle;
+        return m_Impl->Missing(channel);
     }
     m_Impl->MakeCurrent();
     m_Impl->End(channel, *slot);
@@ -533,7 +566,7 @@ Result SoundSystem::SetPaused(Channel channel, bool paused)
 {
     Impl::Slot* slot = m_Impl->Find(channel);
     if (!slot) {
-        return Result::InvalidHandle;
+        return m_Impl->Missing(channel);
     }
     m_Impl->MakeCurrent();
     if (paused != slot->paused) {
@@ -552,7 +585,7 @@ Result SoundSystem::GetPaused(Channel channel, bool& paused) const
 {
     const Impl::Slot* slot = m_Impl->Find(channel);
     if (!slot) {
-        return Result::InvalidHandle;
+        return m_Impl->Missing(channel);
     }
     paused = slot->paused;
     return Result::Ok;
@@ -562,7 +595,7 @@ Result SoundSystem::SetVolume(Channel channel, float volume)
 {
     Impl::Slot* slot = m_Impl->Find(channel);
     if (!slot) {
-        return Result::InvalidHandle;
+        return m_Impl->Missing(channel);
     }
     m_Impl->MakeCurrent();
     slot->volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
@@ -574,7 +607,7 @@ Result SoundSystem::GetVolume(Channel channel, float& volume) const
 {
     const Impl::Slot* slot = m_Impl->Find(channel);
     if (!slot) {
-        return Result::InvalidHandle;
+        return m_Impl->Missing(channel);
     }
     volume = slot->volume;
     return Result::Ok;
@@ -584,7 +617,7 @@ Result SoundSystem::SetPan(Channel channel, float pan)
 {
     Impl::Slot* slot = m_Impl->Find(channel);
     if (!slot) {
-        return Result::InvalidHandle;
+        return m_Impl->Missing(channel);
     }
     m_Impl->MakeCurrent();
     slot->pan = std::isfinite(pan) ? std::clamp(pan, -1.0f, 1.0f) : 0.0f;
@@ -596,7 +629,7 @@ Result SoundSystem::SetMute(Channel channel, bool mute)
 {
     Impl::Slot* slot = m_Impl->Find(channel);
     if (!slot) {
-        return Result::InvalidHandle;
+        return m_Impl->Missing(channel);
     }
     m_Impl->MakeCurrent();
     slot->mute = mute;
@@ -608,7 +641,7 @@ Result SoundSystem::SetLooping(Channel channel, bool looping)
 {
     Impl::Slot* slot = m_Impl->Find(channel);
     if (!slot) {
-        return Result::InvalidHandle;
+        return m_Impl->Missing(channel);
     }
     m_Impl->MakeCurrent();
     slot->looping = looping;
@@ -629,7 +662,7 @@ Result SoundSystem::SetPosition(Channel channel, uint32_t milliseconds)
 {
     Impl::Slot* slot = m_Impl->Find(channel);
     if (!slot) {
-        return Result::InvalidHandle;
+        return m_Impl->Missing(channel);
     }
     m_Impl->MakeCurrent();
     const Sound::Data& data = slot->sound->GetDataForSystem();
@@ -654,7 +687,7 @@ Result SoundSystem::GetPosition(Channel channel, uint32_t& milliseconds) const
 {
     const Impl::Slot* slot = m_Impl->Find(channel);
     if (!slot) {
-        return Result::InvalidHandle;
+        return m_Impl->Missing(channel);
     }
     m_Impl->MakeCurrent();
     const Sound::Data& data = slot->sound->GetDataForSystem();
@@ -672,7 +705,7 @@ Result SoundSystem::IsPlaying(Channel channel, bool& playing) const
 {
     playing = false;
     if (!m_Impl->Find(channel)) {
-        return Result::InvalidHandle;
+        return m_Impl->Missing(channel);
     }
     playing = true;
     return Result::Ok;
@@ -683,7 +716,7 @@ Result SoundSystem::GetCurrentSound(Channel channel, std::shared_ptr<Sound>& sou
     const Impl::Slot* slot = m_Impl->Find(channel);
     if (!slot) {
         sound.reset();
-        return Result::InvalidHandle;
+        return m_Impl->Missing(channel);
     }
     sound = slot->sound;
     return Result::Ok;
@@ -693,7 +726,7 @@ Result SoundSystem::SetChannelGroup(Channel channel, ChannelGroup* group)
 {
     Impl::Slot* slot = m_Impl->Find(channel);
     if (!slot) {
-        return Result::InvalidHandle;
+        return m_Impl->Missing(channel);
     }
     m_Impl->MakeCurrent();
     slot->group = group;
@@ -705,7 +738,7 @@ Result SoundSystem::SetEndCallback(Channel channel, EndCallback callback)
 {
     Impl::Slot* slot = m_Impl->Find(channel);
     if (!slot) {
-        return Result::InvalidHandle;
+        return m_Impl->Missing(channel);
     }
     slot->onEnd = std::move(callback);
     return Result::Ok;

@@ -10,10 +10,12 @@
 namespace Platform::Audio {
 
 // What a call on the sound system gives back. Calls on a channel that has ended or was stopped
-// give InvalidHandle; nothing else about the channel is touched.
+// give InvalidHandle, on one taken for another sound ChannelStolen; nothing else about the
+// channel is touched.
 enum class Result {
     Ok,
     InvalidHandle,
+    ChannelStolen,
     NoFreeChannel,
     BadData,
     DeviceUnavailable,
@@ -111,7 +113,8 @@ public:
     ChannelGroup* CreateChannelGroup(const std::string& name);
 
     // Starts the sound on a free channel, paused or not; the channel plays once, at volume 1, in
-    // no group, centred.
+    // no group, centred. When every channel is busy the one started longest ago is taken: it
+    // stops without an end report, and its handle gives ChannelStolen.
     Result PlaySound(const std::shared_ptr<Sound>& sound, bool paused, Channel& channel);
 
     Result Stop(Channel channel);

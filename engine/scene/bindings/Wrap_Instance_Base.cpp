@@ -26,6 +26,40 @@ luabind::object GetParent(const Instance_Base& self)
     return ScriptObjectOf(self.GetParent());
 }
 
+// A value that does not cast to its native type (absent counts too) is reported as the Lua
+// manager reports failed casts; the caller carries on without it.
+void ReportCastFailure(lua_State* state, const luabind::object& value, const char* type)
+{
+    LuaScriptState* scripts = LuaScriptState::Get();
+    if (!scripts) {
+        return;
+    }
+    const int top = lua_gettop(state);
+    if (value.is_valid()) {
+        value.push(state);
+    } else {
+        lua_pushnil(state);
+    }
+    scripts->ReportScriptError(state, true, type, "object_cast failed");
+    lua_settop(state, top);
+}
+
+luabind::object Field(const luabind::object& table, const char* name)
+{
+    return luabind::type(table) == LUA_TTABLE ? luabind::rawget(table, name) : luabind::object();
+}
+
+bool ReadNumberField(lua_State* state, const luabind::object& table, const char* name, float& value)
+{
+    const luabind::object field = Field(table, name);
+    if (field.is_valid() && luabind::type(field) == LUA_TNUMBER) {
+        value = luabind::object_cast<float>(field);
+        return true;
+    }
+    ReportCastFailure(state, field, "float");
+    return false;
+}
+
 // The point comes in the fields "fX" and "fY"; "bHitHollowSpaces" lets childless movies hit by
 // their box. Without both numbers nothing is hit.
 luabind::object HitTest(Instance_Base& self, const luabind::object& point)
@@ -35,18 +69,18 @@ luabind::object HitTest(Instance_Base& self, const luabind::object& point)
         return luabind::object();
     }
     luabind::object hits = luabind::newtable(state);
-    if (luabind::type(point) != LUA_TTABLE) {
+    float x = 0.0f;
+    float y = 0.0f;
+    if (!ReadNumberField(state, point, "fX", x) || !ReadNumberField(state, point, "fY", y)) {
         return hits;
     }
-    const luabind::object fieldX = luabind::rawget(point, "fX");
-    const luabind::object fieldY = luabind::rawget(point, "fY");
-    if (luabind::type(fieldX) != LUA_TNUMBER || luabind::type(fieldY) != LUA_TNUMBER) {
-        return hits;
+    const luabind::object hollowField = Field(point, "bHitHollowSpaces");
+    bool hollow = false;
+    if (luabind::type(hollowField) == LUA_TBOOLEAN) {
+        hollow = luabind::object_cast<bool>(hollowField);
+    } else if (luabind::type(hollowField) != LUA_TNIL) {
+        ReportCastFailure(state, hollowField, "bool");
     }
-    const luabind::object hollowField = luabind::rawget(point, "bHitHollowSpaces");
-    const bool hollow = luabind::type(hollowField) == LUA_TBOOLEAN && luabind::object_cast<bool>(hollowField);
-    float x = luabind::object_cast<float>(fieldX);
-    float y = luabind::object_cast<float>(fieldY);
     if (Instance_Base* parent = self.GetParent()) {
         if (!parent->GlobalToLocal(x, y)) {
             return hits;

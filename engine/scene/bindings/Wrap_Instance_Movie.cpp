@@ -49,9 +49,9 @@ luabind::object CreateParticleEffect(Instance_Movie& self, const std::string& ef
     return ScriptObjectOf(self.SpawnParticleEffect(FromScriptText(effect), FromScriptText(name), x, y));
 }
 
-void CreateParticleEmitter(Instance_Movie& self, const std::string& emitter, float x, float y)
+WeakHandle CreateParticleEmitter(Instance_Movie& self, const std::string& emitter, float x, float y)
 {
-    self.CreateParticleEmitter(FromScriptText(emitter), x, y);
+    return self.CreateParticleEmitter(FromScriptText(emitter), x, y);
 }
 
 // The children in creation order.
@@ -86,6 +86,12 @@ void AddAsGlobalHandler(Instance_Movie& self)
     if (IInstanceTreeHost* host = self.GetHost()) {
         host->AddGlobalHandler(self.GetMovieHandle());
     }
+}
+
+// The first form fills a String object, so only a caller that passes one gets it.
+bool GetFrameLabelInto(const Instance_Movie& self, String& label)
+{
+    return self.GetFrameLabel(label);
 }
 
 std::string GetFrameLabel(const Instance_Movie& self)
@@ -136,6 +142,7 @@ void RegisterInstanceMovieScript(lua_State* state)
                                .def("GetNumFrames", &Self::GetNumFrames)
                                .def("GetFrame", &Self::GetFrame)
                                .def("SetFrame", &Self::SetFrame)
+                               .def("GetFrameLabel", &GetFrameLabelInto)
                                .def("GetFrameLabel", &GetFrameLabel)
                                .def("GetLabelOnFrame", &GetLabelOnFrame)
                                .def("FindFrameFromLabel", &FindFrameFromLabel)

@@ -149,6 +149,29 @@ TEST_F(AudioTest, AChainedFileThatChangesFormatIsRefusedWithALogLine)
         << logger.GetLastLine().ToUtf8();
 }
 
+// Beyond the channel count a sound still plays: it takes the oldest channel, whose handle goes
+// invalid as the manager drops it from its list.
+TEST_F(AudioTest, ASoundBeyondTheChannelCountTakesTheOldestChannel)
+{
+    ASSERT_TRUE(audio->LoadConfig());
+    std::vector<SoundHandle> handles;
+    for (int i = 0; i < 16; ++i) {
+        handles.push_back(audio->PlaySound(u"tone", false));
+        ASSERT_TRUE(handles.back().IsValid()) << i;
+    }
+    SoundHandle seventeenth = audio->PlaySound(u"tone", true);
+    ASSERT_TRUE(seventeenth.IsValid());
+    EXPECT_TRUE(seventeenth.IsPlaying());
+    EXPECT_FALSE(handles[0].IsValid()) << "the oldest was taken";
+    EXPECT_FALSE(handles[0].IsPlaying());
+    EXPECT_TRUE(handles[1].IsPlaying());
+    EXPECT_EQ(audio->GetLiveChannelCount(), 16u);
+    SoundHandle eighteenth = audio->PlaySound(u"click", false);
+    EXPECT_TRUE(eighteenth.IsPlaying());
+    EXPECT_FALSE(handles[1].IsValid());
+    EXPECT_EQ(audio->GetLiveChannelCount(), 16u);
+}
+
 TEST_F(AudioTest, ConsoleCommandsReplyWithTheirTexts)
 {
     ASSERT_TRUE(audio->LoadConfig());

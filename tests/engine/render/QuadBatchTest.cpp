@@ -199,6 +199,24 @@ TEST_F(QuadBatchTest, UnknownTextureDrawsMagentaWithoutTheMaskFlag)
     EXPECT_EQ(batch->GetVertices()[4].diffuse, 0x80123456u);
 }
 
+TEST_F(QuadBatchTest, ATextureThatCannotLoadKeepsItsMaterialAndAMaskLayerStillMasks)
+{
+    const uint32_t broken = resources.CreateTextureResource(String(u"no such image.png"), false);
+    ASSERT_NE(broken, 0u);
+    const uint32_t blue = SolidTexture(0xFF0000FF);
+    host->draw = [&] {
+        Rect(0, 0, 32, 32, broken, Material::MaskLayer, 0xFFFFFFFF, 1);
+        Rect(0, 0, 64, 32, blue, Material::NoBlend | Material::MaskedIn);
+        Rect(0, 64, 16, 16, broken, Material::Alpha, 0xFF00FF00);
+    };
+    renderer->RenderFrame();
+    const std::vector<uint32_t> pixels = BackBuffer();
+    const auto at = [&](int x, int y) { return pixels[size_t(y) * kScreenWidth + x]; };
+    EXPECT_EQ(at(4, 4), 0x0000FFu) << "the mask's depth was written, its colour not";
+    EXPECT_EQ(at(40, 4), kBackground & 0xFFFFFF) << "outside the mask";
+    EXPECT_EQ(at(4, 68), 0x00FF00u) << "an untextured quad in its own colour, not magenta";
+}
+
 TEST_F(QuadBatchTest, MakeRectMatrixMapsTheUnitQuadOntoTheRectangle)
 {
     const Matrix3 matrix = QuadBatch::MakeRectMatrix(100, 50, 10, 20);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/ClientDll.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Logger.h"
@@ -17,11 +18,13 @@
 #include "engine/render/ResourceManager.h"
 #include "engine/runtime/DefaultEngineServices.h"
 #include "engine/runtime/EngineManager.h"
+#include "engine/runtime/EngineRenderHost.h"
 #include "engine/runtime/LuaMgr.h"
 #include "engine/runtime/RenderWindow.h"
 #include "engine/scene/DefinitionLibrary.h"
 #include "engine/scene/Instance_Movie.h"
 #include "engine/scene/UserInterface.h"
+#include "platform/system/SharedLibrary.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/system/TestSystem.h"
 #include "platform/window/KeyCodes.h"
@@ -692,6 +695,33 @@ public:
 };
 
 } // namespace
+
+TEST_F(EngineManagerTest, TheClientLibraryHearsOfFramesOnlyWhileTheGameExists)
+{
+    std::filesystem::copy_file(KAVELL_TEST_CLIENT_RELEASE, m_Root.Path() / "KVFBClient.so");
+    const std::string folder = m_Root.Path().string() + "/";
+    const auto clientLog = [&] {
+        std::unique_ptr<Platform::SharedLibrary> library = Platform::OpenSharedLibrary(folder + "KVFBClient.so");
+        auto log = library ? reinterpret_cast<const char* (*)()>(library->Symbol("TestClientLog")) : nullptr;
+        const std::string text = log ? log() : "";
+        size_t frames = 0;
+        for (size_t at = text.find("release frame"); at != std::string::npos; at = text.find("release frame", at + 1)) {
+            ++frames;
+        }
+        return frames;
+    };
+
+    auto waiting = MakeEngine(); // no game yet, as during the splash screens
+    ASSERT_TRUE(waiting->GetClient().Load(folder, ClientStartupRecord::Make(0, 1)));
+    MakeEngineRenderHost(*waiting)->OnFramePresented();
+    EXPECT_EQ(clientLog(), 0u);
+
+    auto engine = MakeEngine();
+    ASSERT_TRUE(engine->Initialize(m_Params, &m_Game));
+    ASSERT_TRUE(engine->GetClient().Load(folder, ClientStartupRecord::Make(0, 1)));
+    MakeEngineRenderHost(*engine)->OnFramePresented();
+    EXPECT_EQ(clientLog(), 1u);
+}
 
 TEST_F(EngineManagerTest, TheDefaultRendererShowsTheBackgroundColourEachFrame)
 {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/Instance_Text.h"
+#include "tests/engine/scene/FakeParticleEffects.h"
 #include "tests/engine/scene/SceneTestTree.h"
 
 using namespace KavellEngine;
@@ -404,72 +405,9 @@ TEST_F(Instance_MovieTest, TimelineTextEntriesMakeTexts)
     EXPECT_FALSE(text->GetInputEnabled());
 }
 
-namespace {
-
-// An effect instance of the fake particle system: covers the whole plane, is never culled and
-// finishes after a set number of running steps.
-class FakeEffect : public Instance_Base {
-    KAVELL_DECLARE_INSTANCE_CLASS(FakeEffect)
-
-    void Init(const String& name) override
-    {
-        Instance_Base::Init(name);
-        m_Kind = kKindEffect;
-    }
-    bool IsCullable() override { return false; }
-    void UpdateBounds() override
-    {
-        m_Corners[0] = {-1000000, -1000000};
-        m_Corners[1] = {-1000000, 1000000};
-        m_Corners[2] = {1000000, -1000000};
-        m_Corners[3] = {1000000, 1000000};
-    }
-    String effect;
-    bool waiting = false;
-    float delay = 0;
-    int stepsRun = 0;
-    int stepsToFinish = 1000;
-};
-
-KAVELL_IMPLEMENT_INSTANCE_CLASS(FakeEffect, Instance_Base, u"FakeEffect", nullptr)
-
-class FakeEffects : public IParticleEffects {
-public:
-    Instance_Base* CreateEffectInstance(const String& effectName) override
-    {
-        if (effectName == u"missing") {
-            return nullptr;
-        }
-        auto* effect = new FakeEffect();
-        effect->effect = effectName;
-        return effect;
-    }
-    bool UpdateEffectInstance(Instance_Base& instance, float) override
-    {
-        auto& effect = static_cast<FakeEffect&>(instance);
-        if (!effect.waiting) {
-            ++effect.stepsRun;
-        }
-        return effect.stepsRun >= effect.stepsToFinish;
-    }
-    void SetEffectWaiting(Instance_Base& effect, bool waiting) override { static_cast<FakeEffect&>(effect).waiting = waiting; }
-    void StartEffectAfterDelay(Instance_Base& effect, float seconds) override { static_cast<FakeEffect&>(effect).delay = seconds; }
-    uint32_t NextEffectNumber() override { return ++m_Number; }
-    WeakHandle CreateEmitter(const String&, Instance_Movie&, float, float) override { return WeakHandle(); }
-    void UpdateEmitter(const WeakHandle&, float) override {}
-    void DrawEmitter(const WeakHandle&, const Matrix3&, float) override {}
-    void DestroyEmitter(const WeakHandle&) override {}
-
-private:
-    uint32_t m_Number = 0;
-};
-
-FakeEffect* AsEffect(const WeakHandle& handle)
-{
-    return dynamic_cast<FakeEffect*>(handle.GetAs<Instance_Base>());
-}
-
-} // namespace
+using KavellTest::AsEffect;
+using KavellTest::FakeEffect;
+using KavellTest::FakeEffects;
 
 TEST_F(Instance_MovieTest, ParticleEffectsAreChildrenOfTheirOwnKind)
 {
@@ -535,6 +473,17 @@ TEST_F(Instance_MovieTest, EffectNuggetsSpawnOnTheMoviesTheirOwnerMakes)
     // On another movie's timeline the child's own definition's nuggets do not act.
     Create("Scene", u"scene");
     EXPECT_TRUE(tree.Child(u"scene.glow")->GetChildren().empty());
+
+    // An effect that ends within the skipped frames is told of once, by its movie's update.
+    effects.stepsToFinish = 2;
+    Instance_Movie* shortGlow = Create("Glow", u"short");
+    FakeEffect* flash = AsEffect(shortGlow->FindChildByPath(String(u"halo")));
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(flash->stepsRun, 4);
+    EXPECT_EQ(effects.deathsReported, 0);
+    Step();
+    EXPECT_EQ(effects.deathsReported, 1);
+    EXPECT_TRUE(shortGlow->GetChildren().empty());
 }
 
 TEST_F(Instance_MovieTest, SoundEventsMousePositionAndBookmarks)

@@ -5,6 +5,7 @@
 
 #include "engine/scene/UserInterface.h"
 #include "platform/window/WindowEvent.h"
+#include "tests/engine/scene/FakeParticleEffects.h"
 #include "tests/engine/scene/SceneTestTree.h"
 
 using namespace KavellEngine;
@@ -242,4 +243,32 @@ TEST_F(UserInterfaceTest, TheRootIsDrawnAndUpdatedThroughTheService)
     uint32_t height = 0;
     ui.GetScreenSize(width, height);
     EXPECT_EQ(height, 768u);
+}
+
+TEST_F(UserInterfaceTest, APendingEffectLivesWhereItWasAskedForAndAimsAtItsTarget)
+{
+    KavellTest::FakeEffects effects;
+    ui.SetParticleEffects(&effects);
+    const size_t childrenBefore = ui.GetRoot()->GetChildren().size();
+    ui.SpawnPendingEffect();
+    EXPECT_EQ(ui.GetRoot()->GetChildren().size(), childrenBefore) << "none was asked for";
+
+    ui.SetPendingEffect(String(u"sparkle"), 30, 40, 500, 600);
+    ui.SpawnPendingEffect();
+    KavellTest::FakeEffect* first = KavellTest::AsEffect(ui.GetPendingEffect());
+    ASSERT_NE(first, nullptr);
+    EXPECT_FLOAT_EQ(first->GetX(), 30) << "the instance stays where it was spawned";
+    EXPECT_FLOAT_EQ(first->GetY(), 40);
+    EXPECT_EQ(first->target, (std::pair<float, float>{500, 600})) << "the target is the effect's";
+    ui.SpawnPendingEffect();
+    EXPECT_EQ(ui.GetRoot()->GetChildren().size(), childrenBefore + 1) << "one lives already";
+
+    // Once it has ended, the next step spawns it again.
+    first->stepsToFinish = first->stepsRun + 1;
+    ui.UpdateTree();
+    EXPECT_FALSE(ui.GetPendingEffect().IsValid());
+    ui.SpawnPendingEffect();
+    KavellTest::FakeEffect* second = KavellTest::AsEffect(ui.GetPendingEffect());
+    ASSERT_NE(second, nullptr);
+    EXPECT_FLOAT_EQ(second->GetX(), 30);
 }

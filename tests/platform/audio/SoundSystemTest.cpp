@@ -247,7 +247,7 @@ TEST_F(SoundSystemTest, AShortLoopingStreamPlaysWithoutGaps)
     }
 }
 
-TEST_F(SoundSystemTest, RefusesBadDataAndRunsOutOfChannels)
+TEST_F(SoundSystemTest, RefusesBadData)
 {
     std::shared_ptr<Sound> sound;
     const char junk[] = "RIFF not a vorbis file at all";
@@ -258,14 +258,41 @@ TEST_F(SoundSystemTest, RefusesBadDataAndRunsOutOfChannels)
     EXPECT_EQ(system->PlaySound(nullptr, false, channel), Result::BadData);
     EXPECT_TRUE(channel.IsNone());
 
-    sound = MakeSound(0.1, false);
-    for (int i = 0; i < 8; ++i) {
+}
+
+// Every channel busy: the one started longest ago is taken for the new sound, without an end
+// report, and its handle says it was stolen.
+TEST_F(SoundSystemTest, ANewSoundTakesTheOldestChannelWhenAllAreBusy)
+{
+    const std::shared_ptr<Sound> sound = MakeSound(1.0, false);
+    std::vector<Channel> channels(8);
+    int ends = 0;
+    for (Channel& channel : channels) {
         ASSERT_EQ(system->PlaySound(sound, false, channel), Result::Ok);
+        system->SetEndCallback(channel, [&ends](Channel) { ++ends; });
     }
-    EXPECT_EQ(system->PlaySound(sound, false, channel), Result::NoFreeChannel);
-    Run(0.3);
-    EXPECT_EQ(system->GetPlayingChannelCount(), 0);
-    EXPECT_EQ(system->PlaySound(sound, false, channel), Result::Ok);
+    system->Stop(channels[2]); // a slot freed by a stop is free, not stolen
+    Channel again;
+    ASSERT_EQ(system->PlaySound(sound, false, again), Result::Ok);
+    EXPECT_EQ(again.slot, channels[2].slot);
+    bool playing = false;
+    EXPECT_EQ(system->IsPlaying(channels[2], playing), Result::InvalidHandle);
+
+    Channel ninth;
+    ASSERT_EQ(system->PlaySound(sound, false, ninth), Result::Ok);
+    EXPECT_EQ(ninth.slot, channels[0].slot) << "the oldest";
+    EXPECT_EQ(system->IsPlaying(channels[0], playing), Result::ChannelStolen);
+    EXPECT_FALSE(playing);
+    EXPECT_EQ(system->SetVolume(channels[0], 0.5f), Result::ChannelStolen);
+    EXPECT_EQ(system->IsPlaying(channels[1], playing), Result::Ok);
+    EXPECT_EQ(system->IsPlaying(ninth, playing), Result::Ok);
+    Channel tenth;
+    ASSERT_EQ(system->PlaySound(sound, false, tenth), Result::Ok);
+    EXPECT_EQ(tenth.slot, channels[1].slot) << "then the next oldest";
+    EXPECT_EQ(system->GetPlayingChannelCount(), 8);
+
+    system->Update();
+    EXPECT_EQ(ends, 1) << "only the stopped channel reports an end";
 }
 
 TEST(SoundSystemCreate, RefusesANonPositiveChannelCount)

@@ -14,6 +14,7 @@
 #include "engine/scene/Instance_Text.h"
 #include "engine/scene/UserInterface.h"
 #include "engine/scene/bindings/ScriptInstanceRef.h"
+#include "tests/engine/scene/FakeParticleEffects.h"
 #include "tests/engine/scene/SceneTestTree.h"
 
 using namespace KavellEngine;
@@ -189,6 +190,30 @@ TEST_F(InstanceScriptsTest, HitTestReadsItsPointFromATable)
     EXPECT_EQ(Eval("#root:HitTest({fX = 50, fY = 50, bHitHollowSpaces = true})"), "1");
 }
 
+TEST_F(InstanceScriptsTest, HitTestReportsFieldsThatAreNotOfTheirTypeAndStillAnswers)
+{
+    const struct {
+        const char* call;
+        const char* count;
+        const char* type;
+    } cases[] = {
+        {"root.outer:HitTest({fX = '50', fY = '50'})", "0", "float"},
+        {"root.outer:HitTest({fX = 50})", "0", "float"},
+        {"root.outer:HitTest({fX = 50, fY = {}})", "0", "float"},
+        {"root.outer:HitTest(7)", "0", "float"},
+        {"root:HitTest({fX = 50, fY = 50, bHitHollowSpaces = 1})", "2", "bool"}, // as if false
+    };
+    for (const auto& c : cases) {
+        logger.WriteText(nullptr, kLogError, 0, u"before");
+        EXPECT_EQ(Eval(std::string("#") + c.call), c.count) << c.call;
+        EXPECT_NE(LastLine().find("reason : object_cast failed\n"), std::string::npos) << c.call << "\n" << LastLine();
+        EXPECT_NE(LastLine().find(std::string("type   : ") + c.type + "\n"), std::string::npos) << c.call;
+    }
+    logger.WriteText(nullptr, kLogError, 0, u"before");
+    EXPECT_EQ(Eval("#root:HitTest({fX = 50, fY = 50, bHitHollowSpaces = false})"), "2");
+    EXPECT_EQ(LastLine(), "before\r\n") << "a proper point reports nothing";
+}
+
 TEST_F(InstanceScriptsTest, TheEngineCallsMouseFunctionsOfHoveredMovies)
 {
     ASSERT_TRUE(Run("calls = ''\n"
@@ -254,6 +279,31 @@ TEST_F(InstanceScriptsTest, FrameFunctionsGetTheLabelWhenTheFrameHasOne)
     EXPECT_EQ(Eval("tostring(clip:GetOnUpdateEnabled()) .. tostring(clip:GetPlaying())"), "truetrue");
     EXPECT_EQ(Eval("clip:GetFrameLabel() .. clip:FindFrameFromLabel('two') .. clip:GetLabelOnFrame(2) .. clip:GetNumFrames()"),
               "two2two4");
+
+    // The first form fills a String object; the engine's text type is given a script class
+    // here, as a caller that has one would.
+    luabind::module(lua.GetState())[luabind::class_<String>("String").def(luabind::constructor<>())];
+    ASSERT_TRUE(Run("label = String()\nfound = clip:GetFrameLabel(label)\n"
+                    "clip:SetFrame(3)\nlabelAfter = String()\nfoundAfter = clip:GetFrameLabel(labelAfter)\n"))
+        << LastLine();
+    lua_State* state = lua.GetState();
+    EXPECT_EQ(Global("found"), "true");
+    EXPECT_EQ(luabind::object_cast<String>(luabind::globals(state)["label"]), u"two");
+    EXPECT_EQ(Global("foundAfter"), "false");
+    EXPECT_EQ(luabind::object_cast<String>(luabind::globals(state)["labelAfter"]), u"");
+    EXPECT_EQ(Eval("clip:GetFrameLabel()"), "") << "a frame without a label";
+}
+
+TEST_F(InstanceScriptsTest, AnEmitterMadeFromAScriptComesBackAsItsHandle)
+{
+    KavellTest::FakeEffects effects;
+    ui.SetParticleEffects(&effects);
+    ASSERT_TRUE(Run("fire = root.outer:CreateParticleEmitter('fire', 3, 4)\n"
+                    "none = root.outer:CreateParticleEmitter('missing', 3, 4)\n"))
+        << LastLine();
+    EXPECT_EQ(Eval("tostring(fire:IsValid()) .. tostring(none:IsValid())"), "truefalse");
+    effects.emitters.Init(); // the emitter is gone
+    EXPECT_EQ(Eval("tostring(fire:IsValid())"), "false");
 }
 
 TEST_F(InstanceScriptsTest, GlobalKeyHandlersGetKeysAndAnErrorIsReportedOnce)
