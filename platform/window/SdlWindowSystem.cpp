@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 
+#include "platform/system/QuietStandardError.h"
 #include "platform/window/KeyCodes.h"
 #include "platform/window/KeyText.h"
 #include "platform/window/SdlDesktop.h"
@@ -360,7 +361,12 @@ SdlWindowSystem::SdlWindowSystem() : m_State(std::make_unique<State>(*this))
 {
     // One Close event per request, which the engine answers itself; SDL is not to quit for it.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    m_State->video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    {
+        // The display libraries print why each of SDL's video drivers found no display; the
+        // window system says it once, when a window cannot be opened.
+        const QuietStandardError quiet;
+        m_State->video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
     const char* driver = m_State->video ? SDL_GetCurrentVideoDriver() : nullptr;
     // On X the window surface is to be the server's shared memory image, a plain copy; SDL would
     // otherwise put it on an OpenGL texture, which without a graphics processor costs more than
