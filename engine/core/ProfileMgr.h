@@ -4,20 +4,13 @@
 #include <vector>
 
 #include "engine/core/IConsoleHandler.h"
+#include "engine/core/IDisplayModeControl.h"
 #include "engine/core/Profile.h"
 #include "engine/core/Singleton.h"
 
 namespace KavellEngine {
 
 class SaveStore;
-
-// The engine's display mode as the profiles see it: the full-screen flag and the switch.
-class IDisplayModeControl {
-public:
-    virtual ~IDisplayModeControl() = default;
-    virtual bool IsFullscreen() const = 0;
-    virtual void SetFullscreen(bool fullscreen) = 0;
-};
 
 // The volumes of the sound classes, from 0 to 1.
 class ISoundClassVolumes {

@@ -16,6 +16,7 @@
 #include "engine/core/TextReference.h"
 #include "engine/core/TimerManager.h"
 #include "engine/core/XmlCache.h"
+#include "engine/render/WindowIcon.h"
 #include "engine/runtime/ClientInputForwarder.h"
 #include "engine/runtime/RenderWindow.h"
 #include "engine/scene/UserInterface.h"
@@ -165,6 +166,7 @@ bool EngineManager::InitializeLocked(IKavellGame* game, bool& quitRequested)
         m_RenderWindow->ResizeClient(m_Params.width, m_Params.height);
     }
     RememberWindowedPosition();
+    SetWindowIcon();
 
     m_FrameTimer = std::make_unique<FrameTimer>();
     if (!m_FrameTimer->Init()) {
@@ -237,6 +239,20 @@ bool EngineManager::InitializeLocked(IKavellGame* game, bool& quitRequested)
         }
     }
     return true;
+}
+
+// A missing icon is no reason to stop: the window manager then shows its own.
+void EngineManager::SetWindowIcon()
+{
+    if (m_Params.iconId == 0 || !m_RenderWindow) {
+        return;
+    }
+    WindowIconImage icon;
+    if (!LoadWindowIcon(m_Params.iconId, icon)) {
+        KAVELL_LOG(kLogWarning, u"The window icon %s is missing or is no PNG image", WindowIconFileName(m_Params.iconId));
+        return;
+    }
+    m_RenderWindow->GetWindow().SetIcon(icon.pixels.data(), {icon.width, icon.height});
 }
 
 void EngineManager::ReadEngineSettings()

@@ -7,6 +7,7 @@
 #include "engine/core/ConsoleLineQueue.h"
 #include "engine/core/EngineServices.h"
 #include "engine/core/EngineSettings.h"
+#include "engine/core/IDisplayModeControl.h"
 #include "engine/core/IKavellGame.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/SystemPrefs.h"
@@ -30,13 +31,14 @@ class TimerManager;
 class XmlCache;
 
 // Brings the engine up, owns every engine singleton while the program runs, runs the message
-// pump and the fixed-step loop, and takes everything down again in a fixed order.
-class EngineManager : public Singleton<EngineManager>, public IEngineHost {
+// pump and the fixed-step loop, and takes everything down again in a fixed order. It is the
+// display-mode control the profiles switch through.
+class EngineManager : public Singleton<EngineManager>, public IEngineHost, public IDisplayModeControl {
 public:
     using Singleton<EngineManager>::Get;
 
     explicit EngineManager(std::unique_ptr<EngineServiceFactory> services = nullptr);
-    ~EngineManager();
+    ~EngineManager() override;
 
     bool Initialize(const SKavellGameInitParams& params, IKavellGame* game);
     void Run();
@@ -58,7 +60,7 @@ public:
 
     void OnActivate();
     void OnDeactivate();
-    void SetFullscreen(bool on);
+    void SetFullscreen(bool on) override;
     void ApplyFullscreenStyle();
 
     // Lines from any thread, run by the next tick.
@@ -71,7 +73,7 @@ public:
     int GetScreenHeight() const override { return m_Params.height; }
     const String& GetApplicationName() const { return m_ApplicationName; }
     SystemPrefs& GetPreferences() { return m_Preferences; }
-    bool IsFullscreen() const { return m_Preferences.fullscreen; }
+    bool IsFullscreen() const override { return m_Preferences.fullscreen; }
     bool IsInitialised() const { return m_Initialised; }
     bool IsInSplash() const { return m_InSplash; }
     bool IsActive() const { return m_Active; }
@@ -105,6 +107,7 @@ private:
     bool InitializeLocked(IKavellGame* game, bool& quitRequested);
     void ReadEngineSettings();
     bool IsRenderRecovering() const;
+    void SetWindowIcon();
 
     std::unique_ptr<EngineServiceFactory> m_Factory;
 

@@ -80,6 +80,17 @@ public:
 
     void SetTitle(const std::string& title) override { SDL_SetWindowTitle(m_Window, title.c_str()); }
     std::string GetTitle() const override { return SDL_GetWindowTitle(m_Window); }
+
+    void SetIcon(const uint32_t* pixels, IntSize size) override
+    {
+        // SDL copies the pixels into the window's own icon.
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), size.width, size.height,
+                                                                  32, size.width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (surface) {
+            SDL_SetWindowIcon(m_Window, surface);
+            SDL_FreeSurface(surface);
+        }
+    }
     void Show() override { SDL_ShowWindow(m_Window); }
     void Hide() override { SDL_HideWindow(m_Window); }
     bool IsVisible() const override { return (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_SHOWN) != 0; }

@@ -85,6 +85,12 @@ void TestWindow::Invalidate()
     m_System.Queue(WindowEvent::Simple(WindowEventType::Paint, this));
 }
 
+void TestWindow::SetIcon(const uint32_t* pixels, IntSize size)
+{
+    iconSize = size;
+    icon.assign(pixels, pixels + static_cast<size_t>(size.width) * static_cast<size_t>(size.height));
+}
+
 void TestWindow::PostClose()
 {
     m_System.Queue(WindowEvent::Simple(WindowEventType::Close, this));

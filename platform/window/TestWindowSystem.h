@@ -25,6 +25,7 @@ public:
 
     void SetTitle(const std::string& text) override { title = text; }
     std::string GetTitle() const override { return title; }
+    void SetIcon(const uint32_t* pixels, IntSize size) override;
     void Show() override { visible = true; }
     void Hide() override { visible = false; }
     bool IsVisible() const override { return visible; }
@@ -53,6 +54,8 @@ public:
     void UserClose();
 
     std::string title;
+    IntSize iconSize;
+    std::vector<uint32_t> icon; // rows packed, iconSize.width pixels apart
     // The system's window; a test may change it as the user or the desktop would.
     IntPoint position; // outer top-left, screen coordinates
     IntSize clientSize;

@@ -53,6 +53,9 @@ public:
 
     virtual void SetTitle(const std::string& title) = 0;
     virtual std::string GetTitle() const = 0;
+    // The picture the window manager shows for the window: rows of 32-bit pixels (bytes B, G, R,
+    // A), size.width apart. The window keeps its own copy.
+    virtual void SetIcon(const uint32_t* pixels, IntSize size) = 0;
 
     virtual void Show() = 0;
     virtual void Hide() = 0;
