@@ -1,5 +1,5 @@
-// kavell_samplegen: draws the images of the sample data set from their description.
-// Usage: kavell_samplegen [--fonts FOLDER] DESCRIPTION OUTPUT_FOLDER
+// kavell_samplegen: draws the images of the sample data set from their descriptions.
+// Usage: kavell_samplegen [--fonts FOLDER] DESCRIPTION... OUTPUT_FOLDER
 // The fonts folder holds DejaVuSans.ttf and DejaVuSans-Bold.ttf; the default is the one the
 // build found.
 #include <cstdio>
@@ -84,28 +84,36 @@ int main(int argc, char** argv)
             paths.push_back(arg);
         }
     }
-    if (paths.size() != 2) {
-        return Fail("usage: kavell_samplegen [--fonts FOLDER] DESCRIPTION OUTPUT_FOLDER");
+    if (paths.size() < 2) {
+        return Fail("usage: kavell_samplegen [--fonts FOLDER] DESCRIPTION... OUTPUT_FOLDER");
     }
-    const std::string& description = paths[0];
-    const std::filesystem::path output = paths[1];
+    const std::filesystem::path output = paths.back();
+    paths.pop_back();
 
-    std::string text;
-    if (!ReadFile(description, text)) {
-        return Fail("cannot read " + description);
-    }
-    std::vector<SampleGen::ImageSpec> images;
-    std::string error;
-    if (!SampleGen::ParseImageDescription(text, images, error)) {
-        return Fail(description + ":" + error);
+    // Every description is read before anything is drawn, so a mistake anywhere writes nothing.
+    std::vector<std::pair<std::string, std::vector<SampleGen::ImageSpec>>> descriptions;
+    for (const std::string& description : paths) {
+        std::string text;
+        if (!ReadFile(description, text)) {
+            return Fail("cannot read " + description);
+        }
+        std::vector<SampleGen::ImageSpec> images;
+        std::string error;
+        if (!SampleGen::ParseImageDescription(text, images, error)) {
+            return Fail(description + ":" + error);
+        }
+        descriptions.emplace_back(description, std::move(images));
     }
     SampleGen::TextRasterizer rasterizer;
+    std::string error;
     if (!rasterizer.Open(fonts + "/DejaVuSans.ttf", fonts + "/DejaVuSans-Bold.ttf", error)) {
         return Fail(error);
     }
-    for (const SampleGen::ImageSpec& image : images) {
-        if (!DrawImage(image, rasterizer, output, error)) {
-            return Fail(description + ":" + error);
+    for (const auto& [description, images] : descriptions) {
+        for (const SampleGen::ImageSpec& image : images) {
+            if (!DrawImage(image, rasterizer, output, error)) {
+                return Fail(description + ":" + error);
+            }
         }
     }
     return 0;
