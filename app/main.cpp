@@ -13,11 +13,7 @@ int main(int argc, char** argv)
     }
 
     KavellEngine::SKavellGameInitParams params;
-    params.title = KavellEngine::String(u"Petalwick - Glimmerton");
-    params.iconId = 101;
-    params.width = 1024;
-    params.height = 768;
-    params.backgroundColour = 0xffffff;
+    Petalwick::FillGameInitParams(params);
 
     int exitCode = 1;
     {

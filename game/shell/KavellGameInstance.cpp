@@ -1,30 +1,122 @@
 #include "game/shell/KavellGameInstance.h"
 
 #include "engine/runtime/EngineManager.h"
+#include "engine/core/Logger.h"
+#include "engine/core/ProfileMgr.h"
+#include "engine/render/RenderManager.h"
+#include "engine/scene/DefinitionLibrary.h"
+#include "engine/scene/Instance_Movie.h"
+#include "engine/scene/UserInterface.h"
+#include "game/shell/Game.h"
 
 namespace Petalwick {
 
+using KavellEngine::EngineManager;
+using KavellEngine::String;
+
+void FillGameInitParams(KavellEngine::SKavellGameInitParams& params)
+{
+    params.title = String(u"Petalwick - Glimmerton");
+    params.iconId = 101;
+    params.width = 1024;
+    params.height = 768;
+    params.backgroundColour = 0xffffff;
+}
+
+KavellGameInstance::KavellGameInstance() = default;
+
+KavellGameInstance::~KavellGameInstance() = default;
+
 bool KavellGameInstance::Initialize()
 {
-    KavellEngine::EngineManager* engine = KavellEngine::EngineManager::Get();
-    return engine && engine->LoadPackage(KavellEngine::String(u"data"), KavellEngine::String(u"input"), true, false);
+    EngineManager* engine = EngineManager::Get();
+    KavellEngine::UserInterface* ui = KavellEngine::UserInterface::Get();
+    if (!engine || !ui || !ui->GetRoot() || !ui->GetDefinitionLibrary()) {
+        return false;
+    }
+    if (KavellEngine::RenderManager* renderer = KavellEngine::RenderManager::Get()) {
+        renderer->SetClearColour(0xffffffff);
+        renderer->SetClearEachFrame(true);
+    }
+    if (!engine->LoadPackage(String(u"data"), String(u"input"), true, false)) {
+        KAVELL_LOG(KavellEngine::kLogError, u"The game's data (\"data.dat\" or the folder \"input\") did not load");
+        return false;
+    }
+    // Lies behind every screen.
+    KavellEngine::AddImageDefinition(*ui->GetDefinitionLibrary(), String(u"Background_color"),
+                                     String(u"..\\for_fading.png"));
+    const KavellEngine::WeakHandle background =
+        ui->GetRoot()->CreateChild(String(u"Background_color"), String(u"Background_color"), nullptr);
+    if (auto* instance = background.GetAs<KavellEngine::Instance_Base>()) {
+        instance->MoveToBack();
+    }
+
+    m_Game = std::make_unique<Game>();
+    m_Game->ShowLoading(true);
+    if (!LoadResourcePackages()) {
+        // Deleted while the engine it uses still stands.
+        m_Game.reset();
+        return false;
+    }
+    ui->GetRoot()->CreateChild(String(u"UIMarker"), String(u"UIMarker"), nullptr);
+    m_Game->ShowLoading(false);
+    return true;
+}
+
+bool KavellGameInstance::LoadResourcePackages()
+{
+    EngineManager* engine = EngineManager::Get();
+    for (const char16_t* name : kResourcePackages) {
+        const String package(name);
+        if (!engine->LoadPackage(package, package, true, false)) {
+            KAVELL_LOG(KavellEngine::kLogError,
+                       u"The resource package \"%s\" did not load: its archive \"%s.dat\" and its folder \"%s\" hold no "
+                       u"readable libraries.xml, or a library in it is faulty",
+                       package, package, package);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool KavellGameInstance::OnCloseRequest()
 {
+    if (m_Game) {
+        m_Game->GetProfileMgr()->Save();
+    }
     return true;
 }
 
-void KavellGameInstance::OnActivate() {}
+void KavellGameInstance::OnActivate()
+{
+    if (m_Game) {
+        m_Game->Resume();
+    }
+}
 
-void KavellGameInstance::OnDeactivate() {}
+void KavellGameInstance::OnDeactivate()
+{
+    if (m_Game) {
+        m_Game->Pause();
+    }
+}
 
 void KavellGameInstance::AppendSettingsReport(KavellEngine::StringList&, KavellEngine::StringList&) {}
 
-void KavellGameInstance::Shutdown() {}
+void KavellGameInstance::Shutdown()
+{
+    m_Game.reset();
+}
 
-void KavellGameInstance::Update() {}
+void KavellGameInstance::Update()
+{
+    if (m_Game && !m_Game->IsPaused()) {
+        m_Game->Update();
+    }
+}
 
+// The photo album is the one screen with render targets of its own; until it exists nothing
+// needs rebuilding after the device came back.
 void KavellGameInstance::OnDeviceRestored() {}
 
 } // namespace Petalwick

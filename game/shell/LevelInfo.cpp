@@ -1,5 +1,7 @@
 #include "game/shell/LevelInfo.h"
 
+#include <cmath>
+
 #include "engine/core/SerialMembers.h"
 #include "game/shell/CurrentProfile.h"
 #include "game/shell/ProfileInfo.h"
@@ -8,6 +10,25 @@
 namespace Petalwick {
 
 using KavellEngine::XmlNode;
+
+namespace {
+
+// A stored time that is negative or no number at all is refused: the member keeps its value.
+void ReadSeconds(float& seconds, const char16_t* name, const XmlNode& element)
+{
+    float read = seconds;
+    KavellEngine::ReadFloatMember(read, name, Member(element, name));
+    if (IsPlayableTime(read)) {
+        seconds = read;
+    }
+}
+
+} // namespace
+
+bool IsPlayableTime(float seconds)
+{
+    return std::isfinite(seconds) && seconds >= 0.0f;
+}
 
 bool LevelInfo::Write(XmlNode& element)
 {
@@ -22,8 +43,8 @@ bool LevelInfo::Write(XmlNode& element)
 
 bool LevelInfo::Read(const XmlNode& element)
 {
-    KavellEngine::ReadFloatMember(m_TimeLeft, u"m_TimeLeft", Member(element, u"m_TimeLeft"));
-    KavellEngine::ReadFloatMember(m_InitialTime, u"m_InitialTime", Member(element, u"m_InitialTime"));
+    ReadSeconds(m_TimeLeft, u"m_TimeLeft", element);
+    ReadSeconds(m_InitialTime, u"m_InitialTime", element);
     KavellEngine::ReadIntMember(m_InitialHints, u"m_InitialHints", Member(element, u"m_InitialHints"));
     KavellEngine::ReadIntMember(m_Hints, u"m_Hints", Member(element, u"m_Hints"));
     KavellEngine::ReadIntMember(m_Number, u"m_Number", Member(element, u"m_Number"));

@@ -7,10 +7,14 @@
 
 namespace Petalwick {
 
+// A time a level can be given: finite and not negative.
+bool IsPlayableTime(float seconds);
+
 // A profile's record of one level: time and hint charges left, and the time actually played.
 class LevelInfo : public KavellEngine::SerialXMLClass {
 public:
     bool Write(KavellEngine::XmlNode& element) override;
+    // A negative or infinite time is refused and keeps the member's value.
     bool Read(const KavellEngine::XmlNode& element) override;
     virtual std::unique_ptr<LevelInfo> Clone() const;
 

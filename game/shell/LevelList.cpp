@@ -43,9 +43,15 @@ std::unique_ptr<LevelDefinition> ReadLevel(const XmlNode& level)
     level.GetAttributeOr(minutes, u"minutes", u"0");
     String hints;
     level.GetAttributeOr(hints, u"hints", u"0");
+    const auto seconds = static_cast<float>(KavellEngine::ParseDouble(minutes.View()) * 60.0);
+    if (!IsPlayableTime(seconds)) {
+        KAVELL_LOG(KavellEngine::kLogError, u"levels.xml: level %d gives %s minutes, which no clock can count",
+                   definition->m_Number, minutes);
+        return nullptr;
+    }
     LevelInfo& info = definition->m_InitialInfo;
     info.m_Number = definition->m_Number;
-    info.m_InitialTime = info.m_TimeLeft = static_cast<float>(KavellEngine::ParseDouble(minutes.View()) * 60.0);
+    info.m_InitialTime = info.m_TimeLeft = seconds;
     info.m_InitialHints = info.m_Hints = KavellEngine::ParseLong(hints.View(), 0);
     info.m_RealTime = 0;
 

@@ -53,8 +53,9 @@ struct LevelList {
 };
 
 // Appends a definition per LEVEL of "levels.xml" read through the cache. False when the file is
-// missing or does not parse, or at the first LEVEL without "number" or with an entry that lacks
-// one of its attributes; the levels read before stay, the faulty one is dropped.
+// missing or does not parse, or at the first LEVEL without "number", with minutes that are
+// negative or too many to count, or with an entry that lacks one of its attributes; the levels
+// read before stay, the faulty one is dropped.
 bool LoadLevelList(LevelList& list, KavellEngine::XmlCache& cache);
 // The same from a parsed document.
 bool ReadLevelList(LevelList& list, const KavellEngine::XmlNode& root);

@@ -4,14 +4,20 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Handle.h"
 #include "engine/core/SerialXMLClass.h"
+#include "engine/effects/Instance_Effect.h"
 #include "game/shell/SceneInfo.h"
 
 namespace Petalwick {
 
+class LocationView;
+class MapScreen;
+
 // A place on the map and the scenes that can be played there, one at a time. The map keeps the
-// definitions; each profile a copy whose scene states are its progress.
-class Location : public KavellEngine::SerialXMLClass {
+// definitions; each profile a copy whose scene states are its progress. A click on a definition's
+// view on the map opens its scene, through its letter and a short effect.
+class Location : public KavellEngine::SerialXMLClass, public KavellEngine::EffectDeathEventHandler {
 public:
     // For profile copies and for reading: no title, view or scenes.
     Location() = default;
@@ -43,10 +49,31 @@ public:
     // A copy with a copy of every scene.
     std::unique_ptr<Location> Clone() const;
 
+    // The map a definition belongs to; null for profile copies.
+    MapScreen* GetMapScreen() const { return m_MapScreen; }
+    void SetMapScreen(MapScreen* map) { m_MapScreen = map; }
+    // The location's view on the map, once the map has bound it.
+    LocationView* GetView() const;
+    void SetView(LocationView* view);
+
+    // A click on the location's view while the map runs: the letter of the waiting scene, or
+    // the effect after which the scene is entered.
+    void OnClick();
+    void OnEffectDeath(KavellEngine::Instance_Effect& effect) override;
+    // Builds the scene's board from its package and hands the game to it; an escape scene the
+    // player left inside is entered instead.
+    void EnterScene(SceneInfo& scene);
+
     KavellEngine::String m_Title;
     uint32_t m_Number = 0;
     KavellEngine::String m_ViewName;
     std::vector<std::unique_ptr<SceneInfo>> m_Scenes;
+
+private:
+    MapScreen* m_MapScreen = nullptr;
+    KavellEngine::WeakHandle m_View;
+    // The scene of the last click, until its effect ends.
+    SceneInfo* m_ChosenScene = nullptr;
 };
 
 } // namespace Petalwick

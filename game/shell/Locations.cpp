@@ -1,6 +1,9 @@
 #include "game/shell/Locations.h"
 
 #include "engine/core/SerialMembers.h"
+#include "game/shell/InstanceLookup.h"
+#include "game/shell/LocationView.h"
+#include "game/shell/MapScreen.h"
 
 namespace Petalwick {
 
@@ -71,6 +74,18 @@ std::unique_ptr<Locations> Locations::Clone() const
         copy->m_Locations.push_back(location->Clone());
     }
     return copy;
+}
+
+void Locations::BindViews(MapScreen& map)
+{
+    const auto* views = ChildAs<KavellEngine::Instance_Movie>(&map, u"locations");
+    for (const std::unique_ptr<Location>& location : m_Locations) {
+        LocationView* view = views ? InstanceAs<LocationView>(views->FindChildByPath(location->m_ViewName)) : nullptr;
+        location->SetView(view);
+        if (view) {
+            view->SetLocation(location.get());
+        }
+    }
 }
 
 } // namespace Petalwick

@@ -9,6 +9,8 @@
 
 namespace Petalwick {
 
+class MapScreen;
+
 // Every location of the map: the map's definitions, or a profile's copy at the first place of
 // its record list.
 class Locations : public KavellEngine::SerialXMLClass {
@@ -28,6 +30,10 @@ class Locations : public KavellEngine::SerialXMLClass {
 
     // A copy with a copy of every location.
     std::unique_ptr<Locations> Clone() const;
+
+    // Each location takes as its view the child of the map's "locations" named after its view,
+    // when that child is a location view; the others keep none.
+    void BindViews(MapScreen& map);
 
     std::vector<std::unique_ptr<Location>> m_Locations;
 };

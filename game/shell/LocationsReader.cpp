@@ -160,15 +160,28 @@ std::unique_ptr<SceneInfo> ReadScene(const XmlNode& element, int depth)
     return scene;
 }
 
-// Every stored profile that keeps its locations gets a copy of a location it lacks.
+// Every stored profile that keeps its locations gets a copy of a location it lacks, and its copy
+// of a location it has gets the scenes added to the data since (found by name), so that a level
+// using one can still be completed.
 void AddLocationToProfiles(const Location& location, KavellEngine::IProfileMgr* profiles)
 {
     if (!profiles) {
         return;
     }
     for (KavellEngine::IProfile* profile : profiles->GetProfiles()) {
-        if (Locations* locations = GetProfileLocations(profile)) {
+        Locations* locations = GetProfileLocations(profile);
+        if (!locations) {
+            continue;
+        }
+        Location* copy = locations->FindByNumber(location.m_Number);
+        if (!copy) {
             locations->AddLocationClone(location);
+            continue;
+        }
+        for (const std::unique_ptr<SceneInfo>& scene : location.m_Scenes) {
+            if (!copy->FindScene(scene->m_Name)) {
+                copy->AddScene(scene->Clone());
+            }
         }
     }
 }

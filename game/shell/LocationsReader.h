@@ -30,7 +30,7 @@ bool LoadLocationTranslations(LocationTranslations& translations, KavellEngine::
 bool ReadLocationTranslations(LocationTranslations& translations, const KavellEngine::XmlNode& root);
 
 // Reads "locations.xml" through the cache into the map's locations, and gives every stored
-// profile that keeps its locations a copy of each location it lacks. False when the file is
+// profile that keeps its locations a copy of each location and scene it lacks. False when the file is
 // missing or does not parse, or at the first location or scene that is faulty; what was read
 // before stays and nothing after it is read.
 bool LoadLocations(Locations& map, KavellEngine::XmlCache& cache, KavellEngine::IProfileMgr* profiles);

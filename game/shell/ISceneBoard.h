@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+
+namespace KavellEngine {
+class Instance_Movie;
+}
+
+namespace Petalwick {
+
+class MapScreen;
+class SceneInfo;
+
+// What the game shell asks of the running hidden-object scene. The scene board implements it;
+// the shell keeps the current board through this interface, so that it needs nothing of the
+// scenes above it.
+class ISceneBoard {
+public:
+    virtual ~ISceneBoard() = default;
+
+    // The class record the board is made by, from the definition named after a scene's package.
+    static constexpr char kClassName[] = "Board";
+
+    // The map the scene returns to, then the scene the board builds and starts.
+    virtual void SetMapScreen(MapScreen* map) = 0;
+    virtual void SetScene(SceneInfo& scene) = 0;
+
+    // One step of the scene while the game is in its scene state.
+    virtual void Update() = 0;
+    // Ends the scene; with keepState the profile's record of it is left as it is.
+    virtual void CloseScene(bool keepState) = 0;
+    // Lets go of an inventory item the player is dragging.
+    virtual void DropDraggedItem() = 0;
+    // Whether the board's own states stand in its paused state (a dialog holds it).
+    virtual bool IsInPausedState() const = 0;
+    virtual void SetPopupsPaused(bool paused) = 0;
+    virtual void Pause() = 0;
+    // A correct player action, which holds off the scene's idle help.
+    virtual void OnUsefulClick() = 0;
+    // The scene's panel shows the profile's relaxed mode anew.
+    virtual void UpdateRelaxedMode() = 0;
+    // The board's movie under the root.
+    virtual KavellEngine::Instance_Movie& GetBoardMovie() = 0;
+};
+
+} // namespace Petalwick

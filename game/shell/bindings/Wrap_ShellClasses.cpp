@@ -1,0 +1,45 @@
+#include "game/shell/bindings/ShellBindings.h"
+
+#include "engine/scene/bindings/ScriptInstanceRef.h"
+#include "game/shell/ConfirmDeleteDialog.h"
+#include "game/shell/Hud.h"
+#include "game/shell/LocationView.h"
+#include "game/shell/MainMenuDialog.h"
+#include "game/shell/MapScreen.h"
+#include "game/shell/ProfileDialog.h"
+
+namespace Petalwick {
+
+using KavellEngine::RegisterPlainInstanceScript;
+
+void RegisterMapScreenScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<MapScreen, KavellEngine::Panel>(state, "MapScreen");
+}
+
+void RegisterHudScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<Hud, KavellEngine::Panel>(state, "Hud");
+}
+
+void RegisterLocationViewScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<LocationView, KavellEngine::Instance_Movie>(state, "LocationView");
+}
+
+void RegisterProfileDialogScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<ProfileDialog, KavellEngine::Screen>(state, "ProfileDialog");
+}
+
+void RegisterMainMenuDialogScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<MainMenuDialog, KavellEngine::Screen>(state, "MainMenuDialog");
+}
+
+void RegisterConfirmDeleteDialogScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<ConfirmDeleteDialog, KavellEngine::Screen>(state, "ConfirmDeleteDialog");
+}
+
+} // namespace Petalwick

@@ -1,0 +1,534 @@
+#include "tests/support/GameDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+#include <mutex>
+
+#include <unistd.h>
+
+#include "engine/core/AppInfo.h"
+#include "engine/runtime/DefaultEngineServices.h"
+#include "engine/core/FSLooseFiles.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/ProfileMgr.h"
+#include "engine/core/XmlCache.h"
+#include "engine/core/Logger.h"
+#include "engine/runtime/RenderWindow.h"
+#include "engine/core/SaveStore.h"
+#include "engine/core/TextConvert.h"
+#include "engine/render/Audio.h"
+#include "engine/scene/Instance_Image.h"
+#include "engine/scene/Instance_Movie.h"
+#include "engine/scene/Screen.h"
+#include "engine/scene/UserInterface.h"
+#include "game/shell/Game.h"
+#include "game/shell/LevelList.h"
+#include "game/shell/Locations.h"
+#include "game/shell/LocationsReader.h"
+#include "game/shell/MapScreen.h"
+#include "game/shell/ProfileInfo.h"
+#include "platform/window/KeyCodes.h"
+
+namespace KavellTest {
+
+using KavellEngine::Instance_Base;
+using KavellEngine::Instance_Movie;
+using KavellEngine::String;
+
+namespace {
+
+// The engine's own subsystems, with the sound rendered silently on the engine's clock.
+class SilentSoundServices : public KavellEngine::EngineServiceFactory {
+public:
+    std::unique_ptr<KavellEngine::IAudioService> CreateAudio(KavellEngine::EngineManager& engine) override
+    {
+        std::unique_ptr<KavellEngine::IAudioService> audio = EngineServiceFactory::CreateAudio(engine);
+        if (auto* manager = dynamic_cast<KavellEngine::Audio*>(audio.get())) {
+            manager->SetOutputWhenEnabled(Platform::Audio::Output::NoSound);
+        }
+        return audio;
+    }
+};
+
+// The fixed step is a sixtieth of the counter's frequency; a step is due once a little more
+// than that has passed.
+constexpr uint64_t kFrequency = 1000000;
+constexpr uint64_t kStepTicks = kFrequency / 60 + 1;
+
+} // namespace
+
+// The game the engine runs, watched: the log line of a failed start is kept before the engine
+// takes its logger down.
+class GameDriver::ObservedGame : public KavellEngine::IKavellGame {
+public:
+    ObservedGame(Petalwick::KavellGameInstance& game, std::string& failure) : m_Game(game), m_Failure(failure) {}
+
+    bool Initialize() override
+    {
+        const bool started = m_Game.Initialize();
+        if (!started) {
+            const KavellEngine::Logger* logger = KavellEngine::Logger::Get();
+            m_Failure = logger ? logger->GetLastLine().ToUtf8() : std::string();
+        }
+        return started;
+    }
+    bool OnCloseRequest() override { return m_Game.OnCloseRequest(); }
+    void OnActivate() override { m_Game.OnActivate(); }
+    void OnDeactivate() override { m_Game.OnDeactivate(); }
+    void AppendSettingsReport(KavellEngine::StringList& names, KavellEngine::StringList& values) override
+    {
+        m_Game.AppendSettingsReport(names, values);
+    }
+    void Shutdown() override { m_Game.Shutdown(); }
+    void Update() override { m_Game.Update(); }
+    void OnDeviceRestored() override { m_Game.OnDeviceRestored(); }
+
+private:
+    Petalwick::KavellGameInstance& m_Game;
+    std::string& m_Failure;
+};
+
+GameDriver::GameDriver(const std::filesystem::path& userFolder, const std::vector<std::string>& leaveOut)
+    : m_UserFolder(userFolder)
+{
+    std::filesystem::create_directories(m_UserFolder);
+    Platform::TestSystem& system = m_System.system;
+    system.frequency = kFrequency;
+    system.counter = kFrequency;
+    system.environment["HOME"] = m_UserFolder.string();
+    system.environment["XDG_DATA_HOME"] = (m_UserFolder / "data").string();
+    system.environment["XDG_STATE_HOME"] = (m_UserFolder / "state").string();
+    system.displayName = "Test Player";
+    PrepareDataFolder(leaveOut);
+
+    Petalwick::FillGameInitParams(m_Params);
+    // The single-instance guard is per title: every test process keeps its own. The title is
+    // also the key of the store's cipher, so the store is read back with the same title.
+    m_Params.title = m_Params.title + String::FromAscii(" (test " + std::to_string(::getpid()) + ")");
+    m_Params.workingFolder = KavellEngine::Utf8ToWide(m_DataFolder.string());
+    // The user folders are named after the application, which the engine names at its start:
+    // the store is written and read there before and after the engine runs too.
+    KavellEngine::SetApplicationName(m_Params.title);
+    m_Observed = std::make_unique<ObservedGame>(m_Instance, m_StartFailure);
+}
+
+GameDriver::~GameDriver()
+{
+    if (m_Running) {
+        Shutdown();
+    }
+    m_Engine.reset();
+}
+
+void GameDriver::PrepareDataFolder(const std::vector<std::string>& leaveOut)
+{
+    const std::filesystem::path sample(KAVELL_SAMPLE_DATA);
+    if (leaveOut.empty()) {
+        m_DataFolder = sample;
+        return;
+    }
+    // The sample's entries linked into a folder of the test's own, but for those left out. The
+    // package folders are folders of their own holding links, so that a name that climbs out of
+    // one ("..\\file") arrives in this folder and not in the sample's.
+    m_DataFolder = m_UserFolder / "game";
+    std::filesystem::create_directories(m_DataFolder);
+    for (const auto& entry : std::filesystem::directory_iterator(sample)) {
+        const std::string name = entry.path().filename().string();
+        if (std::find(leaveOut.begin(), leaveOut.end(), name) != leaveOut.end()) {
+            continue;
+        }
+        if (!entry.is_directory()) {
+            std::filesystem::create_symlink(entry.path(), m_DataFolder / name);
+            continue;
+        }
+        std::filesystem::create_directories(m_DataFolder / name);
+        for (const auto& inner : std::filesystem::directory_iterator(entry.path())) {
+            std::filesystem::create_symlink(inner.path(), m_DataFolder / name / inner.path().filename());
+        }
+    }
+}
+
+bool GameDriver::Start()
+{
+    m_Engine = std::make_unique<KavellEngine::EngineManager>(std::make_unique<SilentSoundServices>());
+    m_Running = m_Engine->Initialize(m_Params, m_Observed.get());
+    if (m_Running) {
+        // The window of a program just started has the focus; the mouse reaches it only then.
+        SetFocus(true);
+    }
+    return m_Running;
+}
+
+void GameDriver::Pump()
+{
+    Platform::WindowEvent event;
+    while (m_Running && m_Windows.system.PollEvent(event)) {
+        if (event.type == Platform::WindowEventType::Quit) {
+            Shutdown();
+            return;
+        }
+        std::lock_guard<std::recursive_mutex> hold(m_Engine->GetMainLock());
+        if (KavellEngine::RenderWindow* window = m_Engine->GetRenderWindow()) {
+            window->HandleEvent(event);
+        }
+    }
+}
+
+// Two steps a tick where it can, as the engine's loop catches up when frames are slow: the
+// steps are the same, and only every other one is drawn.
+void GameDriver::Step(int steps)
+{
+    while (steps > 0 && m_Running) {
+        Pump();
+        if (!m_Running) {
+            return;
+        }
+        const int now = steps >= 2 ? 2 : 1;
+        m_System.system.counter += kStepTicks * static_cast<uint64_t>(now);
+        m_Engine->Tick(true);
+        steps -= now;
+    }
+    Pump();
+}
+
+bool GameDriver::StepUntil(const std::function<bool()>& condition, int limit)
+{
+    for (int i = 0; i < limit; ++i) {
+        if (condition()) {
+            return true;
+        }
+        Step();
+    }
+    return condition();
+}
+
+void GameDriver::MoveMouse(int x, int y)
+{
+    if (Platform::TestWindow* window = Window()) {
+        window->UserMoveMouse({x, y});
+        Pump();
+    }
+}
+
+void GameDriver::Click(int x, int y, int button)
+{
+    Platform::TestWindow* window = Window();
+    if (!window) {
+        return;
+    }
+    MoveMouse(x, y);
+    window->UserButton(button, true);
+    Pump();
+    window->UserButton(button, false);
+    Pump();
+}
+
+bool GameDriver::ClickCentre(const std::string& path)
+{
+    Instance_Base* instance = Find(path);
+    if (!instance) {
+        return false;
+    }
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+    instance->GetBounds(left, top, right, bottom);
+    Click(static_cast<int>((left + right) / 2), static_cast<int>((top + bottom) / 2));
+    return true;
+}
+
+bool GameDriver::ClickOpaque(const std::string& path)
+{
+    Instance_Base* instance = Find(path);
+    std::vector<KavellEngine::Instance_Image*> images;
+    std::function<void(Instance_Base*)> collect = [&](Instance_Base* node) {
+        if (auto* image = dynamic_cast<KavellEngine::Instance_Image*>(node); image && image->GetVisible()) {
+            images.push_back(image);
+        } else if (auto* movie = dynamic_cast<Instance_Movie*>(node); movie && movie->GetVisible()) {
+            const auto& order = movie->GetDrawOrder();
+            for (auto it = order.rbegin(); it != order.rend(); ++it) {
+                collect(*it);
+            }
+        }
+    };
+    if (instance) {
+        collect(instance);
+    }
+    for (KavellEngine::Instance_Image* image : images) {
+        uint32_t width = 0;
+        uint32_t height = 0;
+        const std::unique_ptr<uint32_t[]> pixels = image->GetPixels(width, height);
+        if (!pixels) {
+            continue;
+        }
+        int64_t best = std::numeric_limits<int64_t>::max();
+        int bestX = -1;
+        int bestY = -1;
+        for (uint32_t y = 0; y < height; ++y) {
+            for (uint32_t x = 0; x < width; ++x) {
+                if ((pixels[static_cast<size_t>(y) * width + x] >> 24) < 0x80) {
+                    continue;
+                }
+                const int64_t dx = 2 * int64_t(x) + 1 - int64_t(width);
+                const int64_t dy = 2 * int64_t(y) + 1 - int64_t(height);
+                if (dx * dx + dy * dy < best) {
+                    best = dx * dx + dy * dy;
+                    bestX = static_cast<int>(x);
+                    bestY = static_cast<int>(y);
+                }
+            }
+        }
+        if (bestX >= 0) {
+            float x = static_cast<float>(bestX) + 0.5f;
+            float y = static_cast<float>(bestY) + 0.5f;
+            image->LocalToGlobal(x, y);
+            Click(static_cast<int>(x), static_cast<int>(y));
+            return true;
+        }
+    }
+    return false;
+}
+
+void GameDriver::Type(const std::string& text)
+{
+    Platform::TestWindow* window = Window();
+    if (!window) {
+        return;
+    }
+    for (const char ch : text) {
+        const bool capital = std::isupper(static_cast<unsigned char>(ch)) != 0;
+        const auto key = static_cast<uint16_t>(std::toupper(static_cast<unsigned char>(ch)));
+        if (capital) {
+            window->UserKey(Platform::Key::Shift, true);
+        }
+        window->UserKey(key, true);
+        Pump();
+        window->UserKey(key, false);
+        if (capital) {
+            window->UserKey(Platform::Key::Shift, false);
+        }
+        // Keys come a frame apart at the least.
+        Step();
+    }
+}
+
+void GameDriver::PressKey(uint16_t key)
+{
+    if (Platform::TestWindow* window = Window()) {
+        window->UserKey(key, true);
+        Pump();
+        window->UserKey(key, false);
+        Pump();
+    }
+}
+
+void GameDriver::SetFocus(bool focused)
+{
+    if (Platform::TestWindow* window = Window()) {
+        window->UserFocus(focused);
+        Pump();
+    }
+}
+
+void GameDriver::Close()
+{
+    if (Platform::TestWindow* window = Window(); window && m_Running) {
+        window->UserClose();
+        Pump();
+    }
+}
+
+void GameDriver::Shutdown()
+{
+    m_Running = false;
+    m_Engine->SavePrefsAndShutdown();
+}
+
+bool GameDriver::StartOnMap()
+{
+    return Start() && StepUntil([this] { return MapRuns(); }, 120);
+}
+
+bool GameDriver::MapRuns() const
+{
+    return GameState() == Petalwick::Game::kMap && MapState() == Petalwick::MapScreen::kRunning;
+}
+
+bool GameDriver::IsScreenOpen(const std::string& path) const
+{
+    const auto* screen = dynamic_cast<const KavellEngine::Screen*>(Find(path));
+    return screen && screen->GetScreenState() == KavellEngine::Screen::kOpen;
+}
+
+void GameDriver::Console(const std::string& line)
+{
+    if (KavellEngine::UserInterface* ui = KavellEngine::UserInterface::Get()) {
+        ui->GetConsole().Execute(KavellEngine::Utf8ToWide(line));
+    }
+}
+
+Instance_Base* GameDriver::Find(const std::string& path) const
+{
+    const KavellEngine::UserInterface* ui = KavellEngine::UserInterface::Get();
+    if (!ui || !ui->GetRoot()) {
+        return nullptr;
+    }
+    return ui->GetRoot()->FindChildByPath(KavellEngine::Utf8ToWide(path)).GetAs<Instance_Base>();
+}
+
+Instance_Movie* GameDriver::FindMovie(const std::string& path) const
+{
+    return dynamic_cast<Instance_Movie*>(Find(path));
+}
+
+Petalwick::Game* GameDriver::GetGame() const
+{
+    return m_Running ? Petalwick::Game::Get() : nullptr;
+}
+
+Petalwick::MapScreen* GameDriver::GetMap() const
+{
+    const Petalwick::Game* game = GetGame();
+    return game ? game->GetMapScreen() : nullptr;
+}
+
+int GameDriver::GameState() const
+{
+    const Petalwick::Game* game = GetGame();
+    return game ? game->GetState() : -1;
+}
+
+int GameDriver::MapState() const
+{
+    const Petalwick::MapScreen* map = GetMap();
+    return map ? map->GetState() : -1;
+}
+
+std::string GameDriver::ShownNumber(const Instance_Base* number)
+{
+    const auto* movie = dynamic_cast<const Instance_Movie*>(number);
+    std::string shown;
+    for (int slot = 0; movie; ++slot) {
+        const auto* digit = dynamic_cast<const Instance_Movie*>(
+            movie->FindChildByPath(String::FromAscii("digit_" + std::to_string(slot))).GetAs<Instance_Base>());
+        if (!digit) {
+            break;
+        }
+        auto shows = [digit](const char16_t* part) {
+            const auto* mark = digit->FindChildByPath(String(part)).GetAs<Instance_Base>();
+            return mark && mark->GetVisible();
+        };
+        if (shows(u"minus")) {
+            shown += '-';
+        }
+        shown += digit->GetVisible() ? static_cast<char>('0' + digit->GetFrame()) : ' ';
+        if (shows(u"point")) {
+            shown += ',';
+        }
+    }
+    return shown;
+}
+
+GameDriver::Frame GameDriver::Capture() const
+{
+    Frame frame;
+    const Platform::TestWindow* window = Window();
+    if (!window || window->lastFrame.empty()) {
+        return frame;
+    }
+    frame.width = window->lastFrameSize.width;
+    frame.height = window->lastFrameSize.height;
+    frame.pixels.reserve(window->lastFrame.size());
+    for (uint32_t pixel : window->lastFrame) {
+        frame.pixels.push_back(pixel & 0x00FFFFFF);
+    }
+    return frame;
+}
+
+std::filesystem::path GameDriver::StorePath() const
+{
+    return m_UserFolder / "data" / "Kavell Games" / m_Params.title.ToUtf8() / "kvr3.save";
+}
+
+// The engine's own store while it runs: a store is a singleton, and a second one would take its
+// place.
+template <typename Use>
+auto WithStore(const String& title, Use use)
+{
+    if (KavellEngine::SaveStore* running = KavellEngine::SaveStore::Get()) {
+        return use(*running);
+    }
+    KavellEngine::SaveStore store(title);
+    return use(store);
+}
+
+std::unique_ptr<KavellEngine::XmlNode> GameDriver::ReadStore() const
+{
+    return WithStore(m_Params.title, [](KavellEngine::SaveStore& store) {
+        return store.LoadXml(String(u"kvr3.save"), KavellEngine::SaveFolder::SavedGames);
+    });
+}
+
+void GameDriver::WriteStore(const std::string& xml) const
+{
+    KavellEngine::XmlNode root;
+    if (!root.Parse(xml, false)) {
+        ADD_FAILURE() << "the store to write does not parse";
+        return;
+    }
+    EXPECT_TRUE(WithStore(m_Params.title, [&root](KavellEngine::SaveStore& store) {
+        return store.SaveXml(root, String(u"kvr3.save"), KavellEngine::SaveFolder::SavedGames, true);
+    }));
+}
+
+void GameDriver::SeedStore(const std::vector<SeedProfile>& profiles, const std::string& current) const
+{
+    if (m_Running) {
+        ADD_FAILURE() << "the store is seeded before the game starts";
+        return;
+    }
+    // The sample's levels and locations, read as the map reads them.
+    KavellEngine::FileManager files;
+    files.AddSource(std::make_unique<KavellEngine::FSLooseFiles>(KavellEngine::Utf8ToWide((m_DataFolder / "input").string() + "/"),
+                                                                 String(u"System")));
+    KavellEngine::XmlCache cache;
+    Petalwick::LevelList levels;
+    Petalwick::Locations locations;
+    ASSERT_TRUE(Petalwick::LoadLevelList(levels, cache));
+    ASSERT_TRUE(Petalwick::LoadLocations(locations, cache, nullptr));
+
+    KavellEngine::SaveStore store(m_Params.title);
+    KavellEngine::IProfileMgr manager(String(Petalwick::Game::kStoreFile), false, Petalwick::Game::kStoreVersion);
+    for (const SeedProfile& seed : profiles) {
+        manager.CreateProfile(KavellEngine::Utf8ToWide(seed.name));
+        KavellEngine::IProfile* profile = manager.GetCurrentProfile();
+        auto own = locations.Clone();
+        auto info = std::make_unique<Petalwick::ProfileInfo>();
+        for (const auto& level : levels.m_Levels) {
+            info->m_LevelsInfo.push_back(level->m_InitialInfo.Clone());
+            if (level->m_Number == seed.level) {
+                level->Activate(own.get());
+            }
+        }
+        info->m_CurrentLevelNumber = seed.level;
+        info->m_WasDosier = seed.readOpeningLetter;
+        info->m_Relaxed = seed.relaxed;
+        info->m_Credits = info->m_BeginCredits = seed.credits;
+        profile->m_ProfileInfos.push_back(std::move(own));
+        profile->m_ProfileInfos.push_back(std::move(info));
+    }
+    manager.SelectProfile(KavellEngine::Utf8ToWide(current));
+    // Written as it is: a save would record the display mode of an engine that does not exist.
+    const std::vector<KavellEngine::IProfile*> made = manager.GetProfiles();
+    for (size_t i = 0; i < made.size() && i < profiles.size(); ++i) {
+        made[i]->m_PrefersFullscreen = profiles[i].prefersFullscreen;
+    }
+    KavellEngine::XmlNode unused;
+    ASSERT_TRUE(manager.Write(unused));
+}
+
+} // namespace KavellTest

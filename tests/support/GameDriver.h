@@ -1,0 +1,151 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/EngineManager.h"
+#include "engine/core/XmlNode.h"
+#include "game/shell/KavellGameInstance.h"
+#include "platform/system/TestSystem.h"
+#include "platform/window/TestWindowSystem.h"
+
+namespace KavellEngine {
+class Instance_Base;
+class Instance_Movie;
+}
+
+namespace Petalwick {
+class Game;
+class MapScreen;
+}
+
+namespace KavellTest {
+
+// The real game (KavellGameInstance and the engine with its own subsystems) on the test window
+// backend, over the sample data built with the tests, playing into a user folder of the test's
+// own: the profile store is written and read on disk as a player's would be. The driver steps
+// the fixed 1/60 s clock itself, one step and one frame a tick, and acts as the player: it
+// moves and clicks the mouse on instances, types and presses keys, and closes the window.
+class GameDriver {
+public:
+    // A frame as the window last showed it, 1024 x 768 pixels 0xRRGGBB.
+    struct Frame {
+        int width = 0;
+        int height = 0;
+        std::vector<uint32_t> pixels;
+        uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+    };
+
+    // The user folder holds the saved games and the local data. The data folder is the built
+    // sample unless given; `leaveOut` names entries of it (package folders, files) that the game
+    // is to run without.
+    explicit GameDriver(const std::filesystem::path& userFolder, const std::vector<std::string>& leaveOut = {});
+    ~GameDriver();
+    GameDriver(const GameDriver&) = delete;
+    GameDriver& operator=(const GameDriver&) = delete;
+
+    // The engine's start-up with the game; false when it failed (the program then exits with 1).
+    bool Start();
+    bool IsRunning() const { return m_Running; }
+    // The game's last log line of a failed start, kept before the engine took its logger down.
+    const std::string& GetStartFailure() const { return m_StartFailure; }
+
+    // Fixed steps on the game clock, each followed by a frame.
+    void Step(int steps = 1);
+    // Steps until the condition holds, at most `limit` steps; false when it never did.
+    bool StepUntil(const std::function<bool()>& condition, int limit);
+    // Hands the window's waiting events to the engine, as the message pump does, without a step.
+    void Pump();
+
+    // The player's hand. Positions are in the logical screen, which the window shows 1:1.
+    void MoveMouse(int x, int y);
+    void Click(int x, int y, int button = 0);
+    // At the centre of the named instance's bounds; false when it is not there.
+    bool ClickCentre(const std::string& path);
+    // At a pixel of the instance's topmost image that is opaque, the one nearest the image's
+    // centre; false when there is none.
+    bool ClickOpaque(const std::string& path);
+    // As typed on the keyboard, a step after each key, Shift held for capitals: letters, digits
+    // and spaces.
+    void Type(const std::string& text);
+    void PressKey(uint16_t key);
+    void SetFocus(bool focused);
+    // The player closes the window; the engine then shuts down as after its message pump.
+    void Close();
+
+    // Start() and the steps until the map runs (a current profile in the store goes straight
+    // there); false when either does not happen.
+    bool StartOnMap();
+    bool MapRuns() const;
+    // The screen at that path has finished opening.
+    bool IsScreenOpen(const std::string& path) const;
+    // A line of the debug console, as typed there.
+    void Console(const std::string& line);
+
+    // An instance by its dotted path from the root ("_dialogs.MapScreen.hud"); null when absent.
+    KavellEngine::Instance_Base* Find(const std::string& path) const;
+    KavellEngine::Instance_Movie* FindMovie(const std::string& path) const;
+    Petalwick::Game* GetGame() const;
+    Petalwick::MapScreen* GetMap() const;
+    // -1 while there is no game or no map.
+    int GameState() const;
+    int MapState() const;
+
+    // What a number of digit movies shows, slot by slot: the digit of each slot shown, a space
+    // for a hidden one, a "," after a digit whose separator shows and a "-" before one whose
+    // minus shows.
+    static std::string ShownNumber(const KavellEngine::Instance_Base* number);
+
+    Frame Capture() const;
+    // The profile store as it is on disk, or null when there is none or it cannot be read.
+    std::unique_ptr<KavellEngine::XmlNode> ReadStore() const;
+    std::filesystem::path StorePath() const;
+    // Writes a store for the next start from its document text.
+    void WriteStore(const std::string& xml) const;
+
+    // A player as a store of the sample game holds one: at a level that is under way, with the
+    // records the game gives a profile.
+    struct SeedProfile {
+        std::string name;
+        int32_t level = 1;
+        bool readOpeningLetter = true;
+        bool relaxed = false;
+        int32_t credits = 100;
+        bool prefersFullscreen = false;
+    };
+    // Writes a store of these players, the named one current, before the game starts.
+    void SeedStore(const std::vector<SeedProfile>& profiles, const std::string& current) const;
+
+    Platform::TestSystem& System() { return m_System.system; }
+    Platform::TestWindowSystem& Windows() { return m_Windows.system; }
+    Platform::TestWindow* Window() const { return m_Windows.system.LastWindow(); }
+    KavellEngine::EngineManager& Engine() { return *m_Engine; }
+    Petalwick::KavellGameInstance& GameInstance() { return m_Instance; }
+    const KavellEngine::String& Title() const { return m_Params.title; }
+
+    static constexpr int kWidth = 1024;
+    static constexpr int kHeight = 768;
+
+private:
+    class ObservedGame;
+
+    void PrepareDataFolder(const std::vector<std::string>& leaveOut);
+    void Shutdown();
+
+    std::filesystem::path m_UserFolder;
+    std::filesystem::path m_DataFolder;
+    Platform::ScopedTestSystem m_System;
+    Platform::ScopedTestWindowSystem m_Windows;
+    KavellEngine::SKavellGameInitParams m_Params;
+    Petalwick::KavellGameInstance m_Instance;
+    std::unique_ptr<ObservedGame> m_Observed;
+    std::unique_ptr<KavellEngine::EngineManager> m_Engine;
+    bool m_Running = false;
+    std::string m_StartFailure;
+};
+
+} // namespace KavellTest
