@@ -1,7 +1,6 @@
 #include "game/shell/KavellGameInstance.h"
 
 #include "engine/runtime/EngineManager.h"
-#include "engine/core/Logger.h"
 #include "engine/core/ProfileMgr.h"
 #include "engine/render/RenderManager.h"
 #include "engine/scene/DefinitionLibrary.h"
@@ -38,8 +37,9 @@ bool KavellGameInstance::Initialize()
         renderer->SetClearColour(0xffffffff);
         renderer->SetClearEachFrame(true);
     }
+    // A package that does not load is named by the package loader, in the log and in the line a
+    // failed start prints.
     if (!engine->LoadPackage(String(u"data"), String(u"input"), true, false)) {
-        KAVELL_LOG(KavellEngine::kLogError, u"The game's data (\"data.dat\" or the folder \"input\") did not load");
         return false;
     }
     // Lies behind every screen.
@@ -69,10 +69,6 @@ bool KavellGameInstance::LoadResourcePackages()
     for (const char16_t* name : kResourcePackages) {
         const String package(name);
         if (!engine->LoadPackage(package, package, true, false)) {
-            KAVELL_LOG(KavellEngine::kLogError,
-                       u"The resource package \"%s\" did not load: its archive \"%s.dat\" and its folder \"%s\" hold no "
-                       u"readable libraries.xml, or a library in it is faulty",
-                       package, package, package);
             return false;
         }
     }

@@ -41,7 +41,7 @@ public:
     Game* GetGame() const { return m_Game.get(); }
 
 private:
-    // Every package in order; false, naming the package in the log, at the first that fails.
+    // Every package in order; false at the first that fails.
     bool LoadResourcePackages();
 
     std::unique_ptr<Game> m_Game;

@@ -273,6 +273,35 @@ TEST_F(EngineManagerTest, StartsCentredRunsAndShutsDownInOrder)
     EXPECT_TRUE(std::filesystem::exists(stateFolder + "/Window.prefs"));
 }
 
+// The window shows the icon of the start-up record's id, an image of the data; without the
+// image, or with id 0, it has none and the start goes on.
+TEST_F(EngineManagerTest, TheWindowShowsTheIconOfTheRecord)
+{
+    const std::vector<uint8_t> rows = {0xFF, 0x00, 0x00, 0xFF, 0x00, 0x80, 0x00, 0x40};
+    std::filesystem::create_directories(m_Data.Path() + "/input/icons");
+    std::ofstream(m_Data.Path() + "/input/icons/7.png", std::ios::binary)
+        << KavellTest::EncodePng(2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, rows);
+    struct Case {
+        int iconId;
+        size_t pixels;
+    };
+    for (const Case& c : {Case{7, 2}, Case{8, 0}, Case{0, 0}}) {
+        SCOPED_TRACE(c.iconId);
+        m_Params.iconId = c.iconId;
+        auto engine = MakeEngine();
+        ASSERT_TRUE(engine->Initialize(m_Params, &m_Game));
+        const Platform::TestWindow* window = m_Windows->LastWindow();
+        ASSERT_EQ(window->icon.size(), c.pixels);
+        if (c.pixels) {
+            EXPECT_EQ(window->iconSize, (Platform::IntSize{2, 1}));
+            // Bytes blue, green, red, alpha: opaque red, then green at a quarter.
+            EXPECT_EQ(window->icon[0], 0xFFFF0000u);
+            EXPECT_EQ(window->icon[1], 0x40008000u);
+        }
+        engine->Shutdown();
+    }
+}
+
 TEST_F(EngineManagerTest, ReopensWhereTheWindowWasUnlessShiftIsHeld)
 {
     {

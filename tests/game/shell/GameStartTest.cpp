@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -141,8 +142,12 @@ TEST(GameStartTest, AStartWithoutAPackageFailsNamingIt)
 {
     KavellTest::TempFolder user;
     GameDriver game(user.Path(), {"Hexiom"});
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(game.Start());
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(game.GetStartFailure().find("\"Hexiom\""), std::string::npos) << game.GetStartFailure();
+    EXPECT_NE(said.find("did not start: the package \"Hexiom\" did not load"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_EQ(game.GameInstance().GetGame(), nullptr);
     EXPECT_EQ(KavellEngine::EngineManager::Get()->IsInitialised(), false);
 }
@@ -185,12 +190,20 @@ TEST(GameStartTest, TheProgramExitsWithOneWhenAPackageIsMissing)
     envp.push_back(nullptr);
     const std::string program = (folder / "petalwick").string();
     char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    const std::string said = (user.Path() / "stderr.txt").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    ASSERT_EQ(posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string line = user.ReadBack("stderr.txt");
+    EXPECT_NE(line.find("Petalwick - Glimmerton did not start: the package \"Hexiom\" did not load"), std::string::npos)
+        << line;
 }
 
 // A scene package is loaded once by its exact name; another letter case is another package, and

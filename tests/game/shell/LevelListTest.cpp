@@ -79,6 +79,9 @@ TEST(LevelList, AFaultyLevelEndsTheReadingAndTheLevelsBeforeItStay)
          "<l><LEVEL number=\"1\"/><LEVEL number=\"2\"><LEVEL_ENTRY locationTitle=\"Lobby\"/></LEVEL></l>", 1},
         {"entry without location", "<l><LEVEL number=\"1\"><LEVEL_ENTRY sceneName=\"s\"/></LEVEL></l>", 0},
         {"does not parse", "<l><LEVEL number=\"1\"></l>", 0},
+        // No clock counts a negative time or one too long for a number.
+        {"negative minutes", "<l><LEVEL number=\"1\" minutes=\"2\"/><LEVEL number=\"2\" minutes=\"-1\"/></l>", 1},
+        {"endless minutes", "<l><LEVEL number=\"1\" minutes=\"1e300\"/></l>", 0},
     };
     for (const Case& test : cases) {
         PetalwickTest::GameDataFiles data;

@@ -236,7 +236,9 @@ TEST_F(LocationsReaderProfileTest, StoredProfilesGetTheLocationsTheyLackWithThei
     manager->CreateProfile(u"Ann");
     IProfile& ann = *manager->GetCurrentProfile();
     auto annLocations = std::make_unique<Locations>();
-    annLocations->AddLocation(std::make_unique<Location>(u"Old lobby", 1, u"lobby"));
+    Location* oldLobby = annLocations->AddLocation(std::make_unique<Location>(u"Old lobby", 1, u"lobby"));
+    // A scene the profile has played keeps its progress; one added to the data since is added.
+    oldLobby->AddScene(std::make_unique<SceneInfo>(u"lobby_scene_0", u"lobby", 9))->m_Status = kSceneCompleted;
     ann.m_ProfileInfos.push_back(std::move(annLocations));
     ann.m_ProfileInfos.push_back(std::make_unique<ProfileInfo>());
     manager->CreateProfile(u"Bea"); // no records yet
@@ -244,6 +246,7 @@ TEST_F(LocationsReaderProfileTest, StoredProfilesGetTheLocationsTheyLackWithThei
     Locations map;
     ASSERT_TRUE(ReadLocationsText(map,
                                   "<l><LOCATION title=\"Lobby\" number=\"1\" viewName=\"lobby\">"
+                                  "<SCENE name=\"lobby_scene_0\" package=\"lobby\" number=\"9\"/>"
                                   "<SCENE name=\"lobby_scene_1\" package=\"lobby\" number=\"1\"/></LOCATION>"
                                   "<LOCATION title=\"Bakery\" number=\"2\" viewName=\"bakery\">"
                                   "<SCENE name=\"bakery_scene_1\" package=\"bakery\" number=\"2\"/></LOCATION></l>",
@@ -253,8 +256,13 @@ TEST_F(LocationsReaderProfileTest, StoredProfilesGetTheLocationsTheyLackWithThei
     const Locations* annRead = GetProfileLocations(manager->GetProfiles()[0]);
     ASSERT_NE(annRead, nullptr);
     ASSERT_EQ(annRead->m_Locations.size(), 2u);
-    EXPECT_EQ(annRead->FindByNumber(1)->m_Title, u"Old lobby");
-    EXPECT_TRUE(annRead->FindByNumber(1)->m_Scenes.empty());
+    const Location* lobby = annRead->FindByNumber(1);
+    EXPECT_EQ(lobby->m_Title, u"Old lobby");
+    ASSERT_EQ(lobby->m_Scenes.size(), 2u);
+    EXPECT_EQ(lobby->FindScene(u"lobby_scene_0")->m_Status, kSceneCompleted);
+    ASSERT_NE(lobby->FindScene(u"lobby_scene_1"), nullptr);
+    EXPECT_EQ(lobby->FindScene(u"lobby_scene_1")->GetOwner(), lobby);
+    EXPECT_NE(lobby->FindScene(u"lobby_scene_1"), map.FindByNumber(1)->FindScene(u"lobby_scene_1"));
     const Location* bakery = annRead->FindByNumber(2);
     ASSERT_NE(bakery, nullptr);
     ASSERT_NE(bakery->FindScene(u"bakery_scene_1"), nullptr);

@@ -155,6 +155,26 @@ TEST(ProfileInfo, ReadingKeepsPresetEntriesSkipsKeylessOnesAndKeepsDefaultsOfMis
     EXPECT_EQ(info.m_TransmitedInfo.size(), 4u);
 }
 
+// A stored level record whose times no clock can count keeps the times it had; sound ones are read.
+TEST(LevelInfo, StoredTimesThatAreNegativeOrEndlessAreRefused)
+{
+    struct Case {
+        const char* value;
+        float read;
+    };
+    for (const Case& c : {Case{"125.500000", 125.5f}, Case{"0", 0.0f}, Case{"-30", 60.0f}, Case{"1e300", 60.0f}}) {
+        XmlNode element;
+        const std::string text = std::string("<r><m_TimeLeft type=\"float\" value=\"") + c.value +
+                                 "\"/><m_InitialTime type=\"float\" value=\"" + c.value + "\"/></r>";
+        ASSERT_TRUE(element.Parse(text, false));
+        LevelInfo level;
+        level.m_TimeLeft = level.m_InitialTime = 60.0f;
+        ASSERT_TRUE(level.Read(element));
+        EXPECT_FLOAT_EQ(level.m_TimeLeft, c.read) << c.value;
+        EXPECT_FLOAT_EQ(level.m_InitialTime, c.read) << c.value;
+    }
+}
+
 TEST_F(ProfileInfoTest, TheRecordTravelsThroughTheProfileStore)
 {
     ProfileInfo& info = AddCurrentRecord();
