@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/render/DecodedImage.h"
+#include "engine/render/PngDecoder.h"
+#include "tests/support/GameDriver.h"
+#include "tests/support/ImageEncoders.h"
+#include "tests/support/TempFolder.h"
+
+// The map and the profile dialog as a player sees them, drawn headless on the software device
+// from a driven game over the sample data, checked at hand-reasoned pixels and against their
+// golden images.
+//
+// To make the golden images again after a deliberate change to the game, the sample or drawing:
+//     KAVELL_WRITE_GOLDEN=1 build/release/tests/kavell_tests --gtest_filter='GameGoldenTest.*'
+// They are written only when the hand-reasoned pixels pass, and the test then reports itself
+// skipped, so a run that rewrote an image never passes as a comparison.
+
+using KavellTest::GameDriver;
+
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// An image of the built sample, decoded as the game decodes it.
+class SampleImage {
+public:
+    explicit SampleImage(const std::string& file)
+    {
+        const std::string bytes = ReadFile(std::string(KAVELL_SAMPLE_DATA) + "/" + file);
+        m_Decoded = KavellEngine::DecodePngImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), m_Image);
+        EXPECT_TRUE(m_Decoded) << file;
+    }
+    // 0xAARRGGBB.
+    uint32_t At(int x, int y) const { return m_Decoded ? m_Image.GetTexel(uint32_t(x), uint32_t(y)) : 0; }
+
+private:
+    KavellEngine::DecodedImage m_Image;
+    bool m_Decoded = false;
+};
+
+uint32_t Rgb(uint32_t argb)
+{
+    return argb & 0xFFFFFF;
+}
+
+// A colour drawn with the alpha given over a destination, as the device blends.
+uint32_t Over(uint32_t source, uint32_t alpha, uint32_t destination)
+{
+    uint32_t result = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const double s = (source >> shift) & 0xFF;
+        const double d = (destination >> shift) & 0xFF;
+        result |= static_cast<uint32_t>(std::floor((s * alpha + d * (255.0 - alpha)) / 255.0 + 0.5)) << shift;
+    }
+    return result;
+}
+
+bool Near(uint32_t actual, uint32_t expected)
+{
+    for (int shift = 0; shift < 24; shift += 8) {
+        if (std::abs(int((actual >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > 1) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct PixelCheck {
+    int x, y;
+    uint32_t expected;
+    const char* what;
+};
+
+void CheckPixels(const GameDriver::Frame& frame, const std::vector<PixelCheck>& checks)
+{
+    for (const PixelCheck& check : checks) {
+        const uint32_t actual = frame.At(check.x, check.y);
+        EXPECT_TRUE(Near(actual, check.expected)) << check.what << " at " << check.x << ", " << check.y << std::hex
+                                                  << ": " << actual << " expected " << check.expected;
+    }
+}
+
+// Compares the frame with its golden image, or writes the image when asked to.
+void MatchGolden(const GameDriver::Frame& frame, const std::string& name)
+{
+    const std::string path = std::string(KAVELL_TEST_FIXTURES) + "/game/" + name;
+    if (std::getenv("KAVELL_WRITE_GOLDEN")) {
+        std::vector<uint8_t> rows;
+        for (uint32_t pixel : frame.pixels) {
+            rows.insert(rows.end(), {uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel)});
+        }
+        std::ofstream(path, std::ios::binary) << KavellTest::EncodePng(uint32_t(frame.width), uint32_t(frame.height),
+                                                                       PNG_COLOR_TYPE_RGB, 8, rows);
+        GTEST_SKIP() << "wrote " << path;
+    }
+    const std::string golden = ReadFile(path);
+    KavellEngine::DecodedImage expected;
+    ASSERT_TRUE(KavellEngine::DecodePngImage(reinterpret_cast<const uint8_t*>(golden.data()), golden.size(), expected))
+        << path;
+    ASSERT_EQ(expected.GetWidth(), uint32_t(frame.width));
+    ASSERT_EQ(expected.GetHeight(), uint32_t(frame.height));
+    int differing = 0;
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            const uint32_t want = Rgb(expected.GetTexel(uint32_t(x), uint32_t(y)));
+            if (want != frame.At(x, y) && differing++ < 5) {
+                ADD_FAILURE() << name << " pixel " << x << ", " << y << std::hex << ": " << frame.At(x, y) << " golden "
+                              << want;
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+class GameGoldenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        game.SeedStore({{.name = "Ann", .credits = 1234}, {.name = "Cleo"}}, "Ann");
+        ASSERT_TRUE(game.StartOnMap());
+        // Away from everything that answers the pointer.
+        game.MoveMouse(1010, 740);
+    }
+
+    KavellTest::TempFolder user;
+    GameDriver game{user.Path()};
+};
+
+} // namespace
+
+// The map at level 1: the HUD with the money, the dice and the clock, both views lit, the
+// town's name faded in, the animations on their way.
+TEST_F(GameGoldenTest, TheMap)
+{
+    game.Step(40);
+    const GameDriver::Frame frame = game.Capture();
+    ASSERT_EQ(frame.width, GameDriver::kWidth);
+    ASSERT_EQ(frame.height, GameDriver::kHeight);
+
+    const SampleImage background("map/images/map_background.png");
+    const SampleImage hud("map/images/map_hud.png");
+    const SampleImage card("map/images/map_view.png");
+    const SampleImage digits("map/images/map_digits.png");
+    // The lobby's card lies at (176, 262); the first digit of the money at (64, 15) in the HUD.
+    const uint32_t cardTexel = card.At(100, 60);
+    const uint32_t digitTexel = digits.At(18 + 9, 15);
+    // Both are partly see-through there, so the checks below see the blend.
+    EXPECT_GT(cardTexel >> 24, 0u);
+    EXPECT_LT(cardTexel >> 24, 255u);
+    EXPECT_GT(digitTexel >> 24, 0u);
+    CheckPixels(frame, {
+        {1000, 740, Rgb(background.At(1000, 740)), "the map where nothing lies over it"},
+        {30, 400, Rgb(background.At(30, 400)), "the map left of the lobby"},
+        {600, 30, Rgb(hud.At(600, 30)), "the HUD's bar between its boxes and its buttons"},
+        {276, 322, Over(cardTexel, cardTexel >> 24, background.At(276, 322)), "the lobby's card over the map"},
+        {64 + 9, 15 + 15, Over(digitTexel, digitTexel >> 24, hud.At(64 + 9, 15 + 15)), "the 1 of 1234 over the HUD's box"},
+    });
+    if (HasFailure()) {
+        return;
+    }
+    MatchGolden(frame, "map_golden.png");
+}
+
+// The profile dialog opened from the HUD over the darkened map: the two players, the current one
+// chosen, four slots for new ones.
+TEST_F(GameGoldenTest, TheProfileDialog)
+{
+    ASSERT_TRUE(game.ClickCentre("_dialogs.MapScreen.hud.newPlayer"));
+    game.MoveMouse(1010, 740);
+    ASSERT_TRUE(game.StepUntil([&] { return game.IsScreenOpen("_dialogs.Menu_ProfileDialog"); }, 60));
+    game.Step(20);
+    const GameDriver::Frame frame = game.Capture();
+
+    const SampleImage background("map/images/map_background.png");
+    const SampleImage panel("ui/images/ui_dialog.png");
+    const SampleImage dot("ui/images/ui_radio_dot.png");
+    // The dialog is centred: (1024 - 560) / 2, (768 - 460) / 2. The modal backdrop is black at
+    // half opacity, 127 of 255.
+    constexpr int kLeft = 232;
+    constexpr int kTop = 154;
+    CheckPixels(frame, {
+        {1000, 740, Over(0x000000, 127, background.At(1000, 740)), "the map under the backdrop"},
+        {kLeft + 28, kTop + 60, Rgb(panel.At(28, 60)), "the dialog's title band"},
+        {kLeft + 520, kTop + 300, Rgb(panel.At(520, 300)), "the dialog's panel right of the slots"},
+        {kLeft + 44 + 16, kTop + 99 + 16, Rgb(dot.At(16, 16)), "the dot of the current player's slot"},
+    });
+    if (HasFailure()) {
+        return;
+    }
+    MatchGolden(frame, "profile_dialog_golden.png");
+}

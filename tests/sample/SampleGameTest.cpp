@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/TextConvert.h"
+#include "engine/effects/EffectLibrary.h"
+#include "engine/render/Audio.h"
+#include "engine/render/DecodedImage.h"
+#include "engine/render/ImageDecoder.h"
+#include "engine/render/TheoraVideo.h"
+#include "engine/scene/DefinitionLibrary.h"
+#include "engine/scene/Definition_Image.h"
+#include "engine/scene/UserInterface.h"
+#include "game/shell/MusicMgr.h"
+#include "tests/support/GameDriver.h"
+#include "tests/support/TempFolder.h"
+
+extern char** environ;
+
+using KavellEngine::String;
+using KavellTest::GameDriver;
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The files the image descriptions of the game's packages draw, relative to the data folder.
+std::set<std::string> DrawnPackageImages()
+{
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(KAVELL_SAMPLE_SOURCE) + "/art")) {
+        std::istringstream in(ReadAll(entry.path()));
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream words(line);
+            std::string keyword;
+            std::string file;
+            if (words >> keyword >> file && keyword == "image") {
+                files.insert(file);
+            }
+        }
+    }
+    return files;
+}
+
+// A generator's exit status, or -1 when it did not run.
+int RunGenerator(const std::string& program, const std::string& description, const std::filesystem::path& output)
+{
+    const std::string folder = output.string();
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(description.c_str()),
+                    const_cast<char*>(folder.c_str()), nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+        return -1;
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class SampleGameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        game.SeedStore({{.name = "Ann"}}, "Ann");
+        ASSERT_TRUE(game.StartOnMap());
+    }
+
+    KavellTest::TempFolder user;
+    GameDriver game{user.Path()};
+};
+
+} // namespace
+
+// Every image a definition of the game's packages shows is drawn by the generator and decodes,
+// and every picture drawn for a package is used; the window icon and the two pictures the game
+// makes definitions of itself lie in the data folder.
+TEST_F(SampleGameTest, EveryImageOfThePackagesIsDrawnAndUsed)
+{
+    const std::set<std::string> drawn = DrawnPackageImages();
+    std::set<std::string> used;
+    const KavellEngine::DefinitionLibrary& library = *KavellEngine::UserInterface::Get()->GetDefinitionLibrary();
+    for (const auto& [name, definitions] : library.GetDefinitions()) {
+        const auto* image = dynamic_cast<const KavellEngine::Definition_Image*>(definitions.back().get());
+        if (!image) {
+            continue;
+        }
+        SCOPED_TRACE(name.ToUtf8());
+        KavellEngine::DecodedImage decoded;
+        EXPECT_TRUE(KavellEngine::DecodeImageFile(image->GetSrc(), decoded)) << image->GetSrc().ToUtf8();
+        std::string src = image->GetSrc().ToUtf8();
+        // The file as the package that holds it names it, or beside the packages.
+        for (const std::string& file : drawn) {
+            if (file == src.substr(src.rfind('\\') + 1) ||
+                (file.size() > src.size() && file.compare(file.size() - src.size(), src.size(), src) == 0 &&
+                 file[file.size() - src.size() - 1] == '/')) {
+                used.insert(file);
+            }
+        }
+    }
+    for (const std::string& file : drawn) {
+        if (file.rfind("input/", 0) != 0) {
+            EXPECT_EQ(used.count(file), 1u) << file << " is drawn but no definition shows it";
+        }
+    }
+    EXPECT_TRUE(std::filesystem::exists(std::string(KAVELL_SAMPLE_DATA) + "/input/icons/101.png"));
+}
+
+// What the game's code asks the data for by name is there: screens and movies, sounds and the
+// map's effects.
+TEST_F(SampleGameTest, EveryNameTheGameLooksUpExists)
+{
+    const KavellEngine::DefinitionLibrary& library = *KavellEngine::UserInterface::Get()->GetDefinitionLibrary();
+    for (const char16_t* name :
+         {u"BlackBack", u"BlankBack", u"loading_anim1", u"paused_anim1", u"UIMarker", u"FolderAnim", u"SplashScreen",
+          u"Background_color", u"MapScreen", u"Hud", u"Menu_ProfileDialog", u"Menu_ConfirmDeleteDialog",
+          u"MainMenuDialog", u"letter_dosier", u"letter_welcome", u"Map_LobbyIntroduceBalloon", u"Game_YouWonDialog",
+          u"Logo_on_map", u"Line_animation", u"Line_2_animation", u"Glow_animation", u"Dots_animation",
+          u"Sign_Casino_animation", u"Advertising_animation"}) {
+        EXPECT_NE(KavellEngine::FindDefinition(String(name), -1, library), nullptr) << String(name).ToUtf8();
+    }
+    const KavellEngine::Audio* audio = KavellEngine::Audio::Get();
+    std::vector<const char16_t*> sounds = {
+        Petalwick::MusicMgr::kMainTheme, Petalwick::MusicMgr::kIntroMusic, u"wedding_march", u"ui_28_level_unlocks",
+        u"ui_48_round_finished", u"ui_52_unlocked_location_on_mouse_click", u"ui_53_unlocked_location_on_mouse_over",
+        u"ui_59_wedding_crisis_alert", u"enter_crisis"};
+    sounds.insert(sounds.end(), Petalwick::MusicMgr::kReceptionTracks.begin(), Petalwick::MusicMgr::kReceptionTracks.end());
+    for (const char16_t* sound : sounds) {
+        EXPECT_TRUE(audio->HasSound(String(sound))) << String(sound).ToUtf8();
+    }
+    KavellEngine::EffectLibrary* effects = KavellEngine::EffectLibrary::Get();
+    for (const char16_t* effect : {u"kvr3_hearts_map_1", u"kvr3_crisis_blow", u"kvr3_firework_end_1"}) {
+        EXPECT_TRUE(effects->LoadEffect(String(effect))) << String(effect).ToUtf8();
+    }
+}
+
+// The intro's videos are as large as the image they play in, and play through.
+TEST_F(SampleGameTest, TheIntroVideosPlayInTheirImage)
+{
+    for (const char16_t* file : {u"..\\part_1_q3.ogv", u"..\\part_2_q3.ogv"}) {
+        SCOPED_TRACE(String(file).ToUtf8());
+        KavellEngine::aTheoraVideo video{String(file), nullptr, false};
+        ASSERT_TRUE(video.Open(false));
+        EXPECT_EQ(video.Width(), 256);
+        EXPECT_EQ(video.Height(), 192);
+    }
+}
+
+TEST(SampleVideo, TheVideoGeneratorWritesTheSameBytesAndRefusesMistakes)
+{
+    KavellTest::TempFolder temp;
+    const std::string description = std::string(KAVELL_SAMPLE_SOURCE) + "/videos.txt";
+    ASSERT_EQ(RunGenerator(KAVELL_SAMPLEVIDEO, description, temp.Path() / "first"), 0);
+    ASSERT_EQ(RunGenerator(KAVELL_SAMPLEVIDEO, description, temp.Path() / "second"), 0);
+    for (const char* file : {"part_1_q3.ogv", "part_2_q3.ogv"}) {
+        EXPECT_FALSE(ReadAll(temp.Path() / "first" / file).empty()) << file;
+        EXPECT_EQ(ReadAll(temp.Path() / "first" / file), ReadAll(temp.Path() / "second" / file)) << file;
+        EXPECT_EQ(ReadAll(temp.Path() / "first" / file), ReadAll(std::filesystem::path(KAVELL_SAMPLE_DATA) / file)) << file;
+    }
+    for (const char* bad : {"video ../escape.ogv 16 16 10\nslide 1\nfill paint=#000000\n", "video a.ogv 20 16 10\nslide 1\n",
+                            "video a.ogv 16 16 10\n", "slide 2\n", "video a.ogv 16 16 10\nslide 0\n",
+                            "video a.ogv 16 16 10\nslide 1\nsquare x=1\n", "fill paint=#000000\n"}) {
+        SCOPED_TRACE(bad);
+        temp.Write("bad.txt", bad);
+        EXPECT_NE(RunGenerator(KAVELL_SAMPLEVIDEO, (temp.Path() / "bad.txt").string(), temp.Path() / "bad"), 0);
+        EXPECT_FALSE(std::filesystem::exists(temp.Path() / "bad" / "a.ogv"));
+    }
+}
