@@ -12,6 +12,7 @@
 #include "engine/core/ProfileMgr.h"
 #include "engine/scene/DefinitionLibrary.h"
 #include "engine/scene/Screen.h"
+#include "engine/scene/ScreenMgr.h"
 #include "engine/scene/UserInterface.h"
 #include "game/shell/Game.h"
 #include "game/shell/MapScreen.h"
@@ -249,6 +250,39 @@ TEST(GameStartTest, TheGameGoesWithTheShutdownAndClosingWithoutAGameWritesNothin
     EXPECT_FALSE(std::filesystem::exists(game.StorePath()));
     Petalwick::KavellGameInstance idle;
     EXPECT_TRUE(idle.OnCloseRequest());
+}
+
+// After the first video the case file waits for a click, which plays the second video; a click
+// during that one skips to the fade. While the opening letter is open clicks do nothing.
+TEST(GameStartTest, TheCaseFileWaitsForAClickAndTheSecondVideoCanBeSkipped)
+{
+    KavellTest::TempFolder user;
+    GameDriver game(user.Path());
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.StepUntil([&] { return game.GameState() == Game::kIntro; }, 10));
+    const auto* folder = game.Find("FolderAnim");
+    ASSERT_NE(folder, nullptr);
+    ASSERT_TRUE(game.StepUntil([&] { return folder->GetOpacity() >= 1.0f; }, 400));
+    game.Step(30);
+    EXPECT_EQ(game.GameState(), Game::kIntro) << "the case file waits";
+    EXPECT_NE(game.GetMap(), nullptr);
+    EXPECT_FALSE(game.GetMap()->GetVisible());
+
+    KavellEngine::_ScreenMgr::Get()->GetScreenInstance(String(u"letter_dosier"));
+    game.Step(2);
+    game.Click(512, 384);
+    game.Step(30);
+    EXPECT_FLOAT_EQ(folder->GetOpacity(), 1.0f) << "no click reaches the intro under the letter";
+    KavellEngine::_ScreenMgr::Get()->HideScreen(String(u"letter_dosier"), 0);
+    ASSERT_TRUE(game.StepUntil([&] { return !game.Find("_dialogs.letter_dosier"); }, 60));
+
+    game.Click(512, 384);
+    game.Step(10);
+    EXPECT_LT(folder->GetOpacity(), 1.0f) << "the second video shows through the case file";
+    EXPECT_EQ(game.GameState(), Game::kIntro);
+    game.Click(512, 384);
+    EXPECT_EQ(game.GameState(), Game::kIntroFadeOut);
+    EXPECT_EQ(game.Find("FolderAnim"), nullptr);
 }
 
 // Without its first video the intro goes straight to the case file instead of waiting.

@@ -8,6 +8,7 @@
 #include "game/shell/Location.h"
 #include "game/shell/LocationView.h"
 #include "game/shell/Locations.h"
+#include "game/shell/MainMenuDialog.h"
 #include "game/shell/MapScreen.h"
 #include "game/shell/ProfileInfo.h"
 #include "tests/support/GameDriver.h"
@@ -148,6 +149,12 @@ TEST_F(MapScreenTest, ALetterComesBeforeItsSceneAndAFailedSceneReturnsToTheMap)
     ASSERT_TRUE(game.ClickCentre(std::string(kLobby) + ".bg"));
     ASSERT_TRUE(game.StepUntil([&] { return game.IsScreenOpen("_dialogs.letter_welcome"); }, 60));
     ASSERT_TRUE(game.ClickCentre("_dialogs.letter_welcome.map_letter_OK_bttn"));
+    // The hearts rise over the view before the scene opens.
+    bool hearts = false;
+    for (const auto* child : game.FindMovie("_dialogs.MapScreen")->GetChildren()) {
+        hearts = hearts || KavellEngine::StartsWith(child->GetName().View(), u"kvr3_hearts_map_1");
+    }
+    EXPECT_TRUE(hearts);
     const Petalwick::SceneInfo* scene = game.GetMap()->GetLocations().FindByTitle(String(u"Lobby"))->GetProfileScene();
     ASSERT_NE(scene, nullptr);
     EXPECT_FALSE(scene->m_NeedToShowLetter);
@@ -207,4 +214,18 @@ TEST_F(MapScreenTest, TheEndOfTheGameIsCelebratedOnce)
     game.Step(2);
     EXPECT_EQ(hud->GetFrame(), 0u);
     EXPECT_EQ(fireworks(), 0);
+}
+
+// The HUD's menu button opens the main menu as not coming from a scene, centred on the screen;
+// its cancel button closes it.
+TEST_F(MapScreenTest, TheHudOpensTheMainMenu)
+{
+    ASSERT_TRUE(game.ClickCentre("_dialogs.MapScreen.hud.mainMenu"));
+    ASSERT_TRUE(game.StepUntil([&] { return game.IsScreenOpen("_dialogs.MainMenuDialog"); }, 60));
+    const auto* menu = dynamic_cast<Petalwick::MainMenuDialog*>(game.Find("_dialogs.MainMenuDialog"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->IsOpenedFromScene());
+    EXPECT_FLOAT_EQ(menu->GetX(), (1024.0f - 440.0f) / 2.0f);
+    ASSERT_TRUE(game.ClickCentre("_dialogs.MainMenuDialog.cancelButton"));
+    ASSERT_TRUE(game.StepUntil([&] { return !game.Find("_dialogs.MainMenuDialog"); }, 60));
 }
