@@ -34,17 +34,11 @@ constexpr char16_t kPauseOverlay[] = u"paused_anim1";
 constexpr uint16_t kKeyEscape = 27;
 constexpr uint16_t kKeySpace = 32;
 
-Instance_Movie* Root()
-{
-    UserInterface* ui = UserInterface::Get();
-    return ui ? ui->GetRoot() : nullptr;
-}
-
 } // namespace
 
 Game::Game()
 {
-    if (Instance_Movie* root = Root()) {
+    if (Instance_Movie* root = UiRoot()) {
         root->SetEventHandler(this);
         UserInterface::Get()->AddGlobalHandler(root->GetHandle());
     }
@@ -66,7 +60,7 @@ Game::~Game()
     if (Instance_Movie* overlay = GetPauseOverlay()) {
         overlay->RemoveFromParent(true);
     }
-    if (Instance_Movie* root = Root(); root && root->GetEventHandler() == this) {
+    if (Instance_Movie* root = UiRoot(); root && root->GetEventHandler() == this) {
         root->SetEventHandler(nullptr);
     }
     m_ProfileMgr.reset();
@@ -98,7 +92,7 @@ Instance_Movie* Game::GetPauseOverlay() const
 
 WeakHandle Game::CreateOverlay(const char16_t* name)
 {
-    Instance_Movie* root = Root();
+    Instance_Movie* root = UiRoot();
     if (!root) {
         return WeakHandle();
     }
@@ -108,7 +102,7 @@ WeakHandle Game::CreateOverlay(const char16_t* name)
 
 void Game::RemoveRootChild(const char16_t* name, bool clearHandlers)
 {
-    Instance_Movie* root = Root();
+    Instance_Movie* root = UiRoot();
     if (Instance_Base* child = root ? root->FindChildByPath(String(name)).GetAs<Instance_Base>() : nullptr) {
         child->RemoveFromParent(clearHandlers);
     }
@@ -160,7 +154,7 @@ void Game::Pause()
         overlay->SetEatingMouse(true);
         overlay->SetEventHandler(this);
     }
-    if (Instance_Movie* root = Root()) {
+    if (Instance_Movie* root = UiRoot()) {
         for (Instance_Base* child : root->GetChildren()) {
             auto* movie = dynamic_cast<Instance_Movie*>(child);
             if (movie && movie != overlay) {
@@ -187,7 +181,7 @@ void Game::Resume()
         overlay->RemoveFromParent(true);
     }
     m_PauseOverlay = WeakHandle();
-    if (Instance_Movie* root = Root()) {
+    if (Instance_Movie* root = UiRoot()) {
         for (Instance_Base* child : root->GetChildren()) {
             if (auto* movie = dynamic_cast<Instance_Movie*>(child)) {
                 movie->SetPausedRecursive(false);

@@ -37,12 +37,6 @@ constexpr int32_t kIntroFadeOutSteps = 60;
 // The music volume of a new profile, heard before any profile exists.
 constexpr float kNewProfileMusicVolume = 0.5f;
 
-Instance_Movie* Root()
-{
-    UserInterface* ui = UserInterface::Get();
-    return ui ? ui->GetRoot() : nullptr;
-}
-
 bool IsProfileCurrent()
 {
     const KavellEngine::IProfileMgr* profiles = Game::Get() ? Game::Get()->GetProfileMgr() : nullptr;
@@ -89,7 +83,7 @@ void Game::OnEnterState(int32_t state)
         EnterIntro();
         break;
     case kMap:
-        RemoveChild(Root(), kFolderAnim, false);
+        RemoveChild(UiRoot(), kFolderAnim, false);
         EnterMap();
         break;
     case kIntroFadeOut:
@@ -103,7 +97,7 @@ void Game::OnEnterState(int32_t state)
 void Game::OnExitState(int32_t state)
 {
     if (state == kProfileChoice) {
-        RemoveChild(Root(), u"Intro_dialog_bg", false);
+        RemoveChild(UiRoot(), u"Intro_dialog_bg", false);
     }
 }
 
@@ -154,7 +148,7 @@ MapScreen* Game::ObtainMapScreen()
 
 Instance_Image* Game::FindIntroImage()
 {
-    Instance_Movie* root = Root();
+    Instance_Movie* root = UiRoot();
     if (!root) {
         return nullptr;
     }
@@ -213,7 +207,7 @@ void Game::EnterIntro()
     m_IntroImage = image ? image->GetHandle() : WeakHandle();
     StartIntroVideo(String(kFirstIntroVideo));
 
-    if (Instance_Movie* root = Root()) {
+    if (Instance_Movie* root = UiRoot()) {
         m_FolderAnim = root->FindChildByPath(String(kFolderAnim));
         if (!m_FolderAnim.IsValid()) {
             m_FolderAnim = root->CreateChild(String(kFolderAnim), String(kFolderAnim), nullptr);
@@ -260,7 +254,7 @@ void Game::UpdateIntro()
 
 void Game::EnterIntroFadeOut()
 {
-    Instance_Movie* root = Root();
+    Instance_Movie* root = UiRoot();
     RemoveChild(root, kFolderAnim, false);
     if (MapScreen* map = GetMapScreen()) {
         map->SetVisible(true);
@@ -280,7 +274,7 @@ void Game::UpdateIntroFadeOut()
     if (map && !GetCurrentProfileInfo()) {
         map->SetHudVisible(false);
     }
-    Instance_Movie* root = Root();
+    Instance_Movie* root = UiRoot();
     auto* container = ChildAs<Instance_Movie>(root, kSplashContainer);
     if (container) {
         container->MoveToFront();

@@ -4,6 +4,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/scene/Instance_Base.h"
 #include "engine/scene/Instance_Movie.h"
+#include "engine/scene/UserInterface.h"
 
 namespace Petalwick {
 
@@ -19,6 +20,13 @@ template <typename T>
 T* ChildAs(const KavellEngine::Instance_Movie* movie, const char16_t* path)
 {
     return movie ? InstanceAs<T>(movie->FindChildByPath(KavellEngine::String(path))) : nullptr;
+}
+
+// The root of the user interface's tree, or null without a user interface.
+inline KavellEngine::Instance_Movie* UiRoot()
+{
+    KavellEngine::UserInterface* ui = KavellEngine::UserInterface::Get();
+    return ui ? ui->GetRoot() : nullptr;
 }
 
 } // namespace Petalwick

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -15,9 +12,9 @@
 #include "engine/render/Audio.h"
 #include "engine/render/ResourceManager.h"
 #include "platform/system/TestSystem.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
 
-extern char** environ;
 
 using namespace KavellEngine;
 
@@ -25,19 +22,7 @@ namespace {
 
 int RunToneGenerator(const std::string& description, const std::filesystem::path& output)
 {
-    const std::string program = KAVELL_SAMPLETONES;
-    const std::string folder = output.string();
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(description.c_str()),
-                    const_cast<char*>(folder.c_str()), nullptr};
-    pid_t child = 0;
-    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
-        return -1;
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
+    return KavellTest::RunProgram(KAVELL_SAMPLETONES, {description, output.string()});
 }
 
 std::string ReadAll(const std::filesystem::path& path)

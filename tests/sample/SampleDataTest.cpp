@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -29,9 +27,9 @@
 #include "engine/scene/Instance_Text.h"
 #include "engine/scene/Nuggets.h"
 #include "tests/engine/scene/SceneTestTree.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
 
-extern char** environ;
 
 using namespace KavellEngine;
 
@@ -73,18 +71,7 @@ std::map<std::string, Size> DeclaredImages()
 // The generator's exit status, or -1 when it did not run.
 int RunGenerator(const std::filesystem::path& output, const std::string& description = std::string(KAVELL_SAMPLE_SOURCE) + "/images.txt")
 {
-    const std::string program = KAVELL_SAMPLEGEN;
-    const std::string folder = output.string();
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(description.c_str()), const_cast<char*>(folder.c_str()), nullptr};
-    pid_t child = 0;
-    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
-        return -1;
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
+    return KavellTest::RunProgram(KAVELL_SAMPLEGEN, {description, output.string()});
 }
 
 // Every file under the folder, by relative path, with its bytes.

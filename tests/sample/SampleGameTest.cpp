@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -21,9 +18,8 @@
 #include "engine/scene/UserInterface.h"
 #include "game/shell/MusicMgr.h"
 #include "tests/support/GameDriver.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
-
-extern char** environ;
 
 using KavellEngine::String;
 using KavellTest::GameDriver;
@@ -57,18 +53,9 @@ std::set<std::string> DrawnPackageImages()
     return files;
 }
 
-// A generator's exit status, or -1 when it did not run.
 int RunGenerator(const std::string& program, const std::string& description, const std::filesystem::path& output)
 {
-    const std::string folder = output.string();
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(description.c_str()),
-                    const_cast<char*>(folder.c_str()), nullptr};
-    pid_t child = 0;
-    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
-        return -1;
-    }
-    int status = 0;
-    return waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return KavellTest::RunProgram(program, {description, output.string()});
 }
 
 class SampleGameTest : public ::testing::Test {

@@ -1,5 +1,7 @@
 #include "tools/samplegen/ImageDescription.h"
 
+#include "tools/samplegen/GeneratorFiles.h"
+
 #include <charconv>
 #include <set>
 #include <sstream>
@@ -263,18 +265,10 @@ bool ParseLayer(const std::vector<std::string>& words, Layer& layer, std::string
     return true;
 }
 
-// Relative, with "/" separators, and never outside the output folder.
+// Relative, with "/" separators, never outside the output folder, and a PNG.
 bool IsSafeFileName(const std::string& file)
 {
-    if (file.empty() || file[0] == '/' || file.find('\\') != std::string::npos || file.find(':') != std::string::npos) {
-        return false;
-    }
-    for (const std::string& part : SplitAt(file, '/')) {
-        if (part.empty() || part == "." || part == "..") {
-            return false;
-        }
-    }
-    return file.size() > 4 && file.compare(file.size() - 4, 4, ".png") == 0;
+    return IsContainedFileName(file) && file.size() > 4 && file.compare(file.size() - 4, 4, ".png") == 0;
 }
 
 } // namespace

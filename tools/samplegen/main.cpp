@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/samplegen/Canvas.h"
+#include "tools/samplegen/GeneratorFiles.h"
 #include "tools/samplegen/ImageDescription.h"
 #include "tools/samplegen/PngWriter.h"
 #include "tools/samplegen/TextRasterizer.h"
@@ -24,18 +25,6 @@ int Fail(const std::string& message)
 {
     std::fprintf(stderr, "kavell_samplegen: %s\n", message.c_str());
     return 1;
-}
-
-bool ReadFile(const std::string& path, std::string& out)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    out = bytes.str();
-    return true;
 }
 
 bool DrawImage(const SampleGen::ImageSpec& image, SampleGen::TextRasterizer& text, const std::filesystem::path& output,
@@ -94,7 +83,7 @@ int main(int argc, char** argv)
     std::vector<std::pair<std::string, std::vector<SampleGen::ImageSpec>>> descriptions;
     for (const std::string& description : paths) {
         std::string text;
-        if (!ReadFile(description, text)) {
+        if (!SampleGen::ReadWholeFile(description, text)) {
             return Fail("cannot read " + description);
         }
         std::vector<SampleGen::ImageSpec> images;

@@ -29,6 +29,7 @@
 #include "platform/window/TestWindowSystem.h"
 #include "tests/platform/device/DeviceFixture.h"
 #include "tests/support/DrawingRenderHost.h"
+#include "tests/support/ColourChecks.h"
 #include "tests/support/ImageEncoders.h"
 #include "tests/support/TempFolder.h"
 
@@ -43,7 +44,6 @@
 
 using namespace KavellEngine;
 namespace Gfx = Platform::Gfx;
-using DeviceTesting::RoundedByte;
 
 namespace {
 
@@ -89,28 +89,6 @@ std::string SolidPng(uint32_t width, uint32_t height, std::vector<uint32_t> colo
         }
     }
     return KavellTest::EncodePng(width, height, PNG_COLOR_TYPE_RGB_ALPHA, 8, rows);
-}
-
-// A source colour drawn with vertex alpha `alpha` over a destination colour.
-uint32_t Over(uint32_t source, uint32_t alpha, uint32_t destination)
-{
-    uint32_t result = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const double s = (source >> shift) & 0xFF;
-        const double d = (destination >> shift) & 0xFF;
-        result |= RoundedByte((s * alpha + d * (255.0 - alpha)) / 255.0) << shift;
-    }
-    return result;
-}
-
-bool Near(uint32_t actual, uint32_t expected)
-{
-    for (int shift = 0; shift < 24; shift += 8) {
-        if (std::abs(int((actual >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > 1) {
-            return false;
-        }
-    }
-    return true;
 }
 
 using Frame = std::vector<uint32_t>;
@@ -216,7 +194,7 @@ void CheckPixels(const Frame& frame, const std::vector<PixelCheck>& checks)
 {
     for (const PixelCheck& check : checks) {
         const uint32_t actual = frame[size_t(check.y) * kWidth + check.x];
-        EXPECT_TRUE(Near(actual, check.expected)) << check.what << " at " << check.x << ", " << check.y << std::hex
+        EXPECT_TRUE(KavellTest::NearColour(actual, check.expected)) << check.what << " at " << check.x << ", " << check.y << std::hex
                                                   << ": " << actual << " expected " << check.expected;
     }
 }
@@ -273,7 +251,7 @@ TEST_F(SceneGoldenTest, TwoFramesMatchTheGoldenImage)
     Step(30);
     const Frame later = Draw();
     // Opacity 0.25 gives vertex alpha 63 (0.25 x 255, truncated).
-    const uint32_t quarterWhite = Over(kWhite, 63, kBackdrop);
+    const uint32_t quarterWhite = KavellTest::BlendOver(kWhite, 63, kBackdrop);
     CheckPixels(later, {
         {10, 10, kBackdrop, "where the mover was"},
         {50, 10, kRed, "mover at (50, 10)"},

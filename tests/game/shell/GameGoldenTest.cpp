@@ -11,6 +11,7 @@
 #include "engine/render/DecodedImage.h"
 #include "engine/render/PngDecoder.h"
 #include "tests/support/GameDriver.h"
+#include "tests/support/ColourChecks.h"
 #include "tests/support/ImageEncoders.h"
 #include "tests/support/TempFolder.h"
 
@@ -55,28 +56,6 @@ uint32_t Rgb(uint32_t argb)
     return argb & 0xFFFFFF;
 }
 
-// A colour drawn with the alpha given over a destination, as the device blends.
-uint32_t Over(uint32_t source, uint32_t alpha, uint32_t destination)
-{
-    uint32_t result = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const double s = (source >> shift) & 0xFF;
-        const double d = (destination >> shift) & 0xFF;
-        result |= static_cast<uint32_t>(std::floor((s * alpha + d * (255.0 - alpha)) / 255.0 + 0.5)) << shift;
-    }
-    return result;
-}
-
-bool Near(uint32_t actual, uint32_t expected)
-{
-    for (int shift = 0; shift < 24; shift += 8) {
-        if (std::abs(int((actual >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > 1) {
-            return false;
-        }
-    }
-    return true;
-}
-
 struct PixelCheck {
     int x, y;
     uint32_t expected;
@@ -87,7 +66,7 @@ void CheckPixels(const GameDriver::Frame& frame, const std::vector<PixelCheck>& 
 {
     for (const PixelCheck& check : checks) {
         const uint32_t actual = frame.At(check.x, check.y);
-        EXPECT_TRUE(Near(actual, check.expected)) << check.what << " at " << check.x << ", " << check.y << std::hex
+        EXPECT_TRUE(KavellTest::NearColour(actual, check.expected)) << check.what << " at " << check.x << ", " << check.y << std::hex
                                                   << ": " << actual << " expected " << check.expected;
     }
 }
@@ -164,8 +143,8 @@ TEST_F(GameGoldenTest, TheMap)
         {1000, 740, Rgb(background.At(1000, 740)), "the map where nothing lies over it"},
         {30, 400, Rgb(background.At(30, 400)), "the map left of the lobby"},
         {600, 30, Rgb(hud.At(600, 30)), "the HUD's bar between its boxes and its buttons"},
-        {276, 322, Over(cardTexel, cardTexel >> 24, background.At(276, 322)), "the lobby's card over the map"},
-        {64 + 9, 15 + 15, Over(digitTexel, digitTexel >> 24, hud.At(64 + 9, 15 + 15)), "the 1 of 1234 over the HUD's box"},
+        {276, 322, KavellTest::BlendOver(cardTexel, cardTexel >> 24, background.At(276, 322)), "the lobby's card over the map"},
+        {64 + 9, 15 + 15, KavellTest::BlendOver(digitTexel, digitTexel >> 24, hud.At(64 + 9, 15 + 15)), "the 1 of 1234 over the HUD's box"},
     });
     if (HasFailure()) {
         return;
@@ -191,7 +170,7 @@ TEST_F(GameGoldenTest, TheProfileDialog)
     constexpr int kLeft = 232;
     constexpr int kTop = 154;
     CheckPixels(frame, {
-        {1000, 740, Over(0x000000, 127, background.At(1000, 740)), "the map under the backdrop"},
+        {1000, 740, KavellTest::BlendOver(0x000000, 127, background.At(1000, 740)), "the map under the backdrop"},
         {kLeft + 28, kTop + 60, Rgb(panel.At(28, 60)), "the dialog's title band"},
         {kLeft + 520, kTop + 300, Rgb(panel.At(520, 300)), "the dialog's panel right of the slots"},
         {kLeft + 44 + 16, kTop + 99 + 16, Rgb(dot.At(16, 16)), "the dot of the current player's slot"},

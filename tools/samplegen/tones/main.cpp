@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/samplegen/GeneratorFiles.h"
 #include "tools/samplegen/tones/VorbisEncode.h"
 
 namespace {
@@ -35,20 +36,6 @@ int Fail(const std::string& message)
 {
     std::fprintf(stderr, "kavell_sampletones: %s\n", message.c_str());
     return 1;
-}
-
-bool SafeRelative(const std::string& file)
-{
-    const std::filesystem::path path(file);
-    if (file.empty() || path.is_absolute() || file.find('\\') != std::string::npos) {
-        return false;
-    }
-    for (const auto& part : path) {
-        if (part == "..") {
-            return false;
-        }
-    }
-    return true;
 }
 
 bool ParseNumber(const std::string& text, double& out)
@@ -82,7 +69,7 @@ bool Parse(const std::string& text, std::vector<Tone>& tones, std::string& error
         Tone tone;
         tone.line = number;
         tone.file = parts[1];
-        if (!SafeRelative(tone.file)) {
+        if (!SampleGen::IsContainedFileName(tone.file)) {
             error = where + "the file must be a relative path inside the folder";
             return false;
         }
@@ -154,15 +141,13 @@ int main(int argc, char** argv)
     if (argc != 3) {
         return Fail("usage: kavell_sampletones DESCRIPTION OUTPUT_FOLDER");
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!SampleGen::ReadWholeFile(argv[1], text)) {
         return Fail(std::string("cannot read ") + argv[1]);
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::vector<Tone> tones;
     std::string error;
-    if (!Parse(text.str(), tones, error)) {
+    if (!Parse(text, tones, error)) {
         return Fail(std::string(argv[1]) + ":" + error);
     }
     const std::filesystem::path output = argv[2];

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tools/samplegen/Canvas.h"
+#include "tools/samplegen/GeneratorFiles.h"
 #include "tools/samplegen/ImageDescription.h"
 #include "tools/samplegen/TextRasterizer.h"
 #include "tools/samplegen/video/TheoraEncode.h"
@@ -46,32 +47,6 @@ int Fail(const std::string& message)
     return 1;
 }
 
-bool ReadFile(const std::string& path, std::string& out)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    out = bytes.str();
-    return true;
-}
-
-bool SafeRelative(const std::string& file)
-{
-    const std::filesystem::path path(file);
-    if (file.empty() || path.is_absolute() || file.find('\\') != std::string::npos) {
-        return false;
-    }
-    for (const auto& part : path) {
-        if (part == "..") {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool Parse(const std::string& text, std::vector<Video>& videos, std::string& error)
 {
     std::istringstream lines(text);
@@ -87,7 +62,7 @@ bool Parse(const std::string& text, std::vector<Video>& videos, std::string& err
         if (keyword == "video") {
             Video video;
             video.line = number;
-            if (!(words >> video.file >> video.width >> video.height >> video.fps) || !SafeRelative(video.file) ||
+            if (!(words >> video.file >> video.width >> video.height >> video.fps) || !SampleGen::IsContainedFileName(video.file) ||
                 video.width <= 0 || video.height <= 0 || video.width % 16 || video.height % 16 || video.fps <= 0) {
                 error = where + "expected: video FILE WIDTH HEIGHT FPS, sides multiples of 16";
                 return false;
@@ -162,7 +137,7 @@ int main(int argc, char** argv)
         return Fail("usage: kavell_samplevideo [--fonts FOLDER] DESCRIPTION OUTPUT_FOLDER");
     }
     std::string text;
-    if (!ReadFile(paths[0], text)) {
+    if (!SampleGen::ReadWholeFile(paths[0], text)) {
         return Fail("cannot read " + paths[0]);
     }
     std::vector<Video> videos;
