@@ -1,10 +1,8 @@
 // Feeds arbitrary bytes to every image decoder: as a TGA of the data and as one of the image
 // cache, as a PNG, a JPEG and a JPEG 2000 file, and as the alpha mask of an image of the size
 // the mask's header names. Whatever decodes must lie inside its texture and come back the same
-// through a cache file. Seeds: small images of every kind, written by fuzz_image_seeds.
-//   bash tools/build.sh fuzz
-//   build/fuzz/fuzz/fuzz_image_seeds build/fuzz/corpus-images
-//   build/fuzz/fuzz/fuzz_image_decoders -max_total_time=60 -rss_limit_mb=4096 build/fuzz/corpus-images
+// through a cache file. Seeds: small images of every kind, written by fuzz_seeds images.
+//   bash tools/fuzz.sh fuzz_image_decoders
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,14 +1,16 @@
 // Feeds arbitrary bytes to the readers of the user's saved documents and of XML data files:
 // each input is parsed as a stored file, as the ciphertext behind a CRC that holds, as a plain
 // document enciphered the way the store writes it, and as a data file read through the XML
-// cache. Whatever parses must parse again after it is written out. Seeds: the fixtures
-// tests/fixtures/save/golden.save and tests/fixtures/strings/StringTable.xml.
-//   bash tools/build.sh fuzz
-//   mkdir -p build/fuzz/corpus-save && cp tests/fixtures/save/golden.save tests/fixtures/strings/StringTable.xml build/fuzz/corpus-save/
-//   build/fuzz/fuzz/fuzz_save_store -max_total_time=60 build/fuzz/corpus-save
+// cache. Whatever parses must parse again after it is written out, and no document nested
+// deeper than the bound may get through. Inputs run up to a megabyte, so that documents nest
+// deep enough to overflow the parser's stack were they not refused. Seeds: the fixtures
+// tests/fixtures/save/golden.save, tests/fixtures/profiles/two-profiles.save and
+// tests/fixtures/strings/StringTable.xml.
+//   bash tools/fuzz.sh fuzz_save_store
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -16,6 +18,8 @@
 #include "engine/core/SaveStore.h"
 #include "engine/core/TextConvert.h"
 #include "engine/core/XmlCache.h"
+#include "engine/core/XmlNesting.h"
+#include "fuzz/FuzzFiles.h"
 
 using namespace KavellEngine;
 
@@ -23,35 +27,24 @@ namespace {
 
 constexpr const char16_t* kTitle = u"Fuzz Title";
 
-// A file source that serves the current input under one name.
-class InputSource final : public FileManager::IFSSource {
-public:
-    bool Open() override { return true; }
-    bool Close() override { return true; }
-    bool IsOpen() const override { return true; }
-    bool Read(const String& path, FileSource::Bytes& out) override
-    {
-        if (path != u"input.xml") {
-            return false;
-        }
-        out.assign(data, data + size);
-        return true;
+// Elements below this one, itself included.
+size_t Depth(const XmlNode& node)
+{
+    size_t deepest = 0;
+    for (const std::unique_ptr<XmlNode>& child : node.GetChildren()) {
+        deepest = std::max(deepest, Depth(*child));
     }
-    bool Exists(const String& path) const override { return path == u"input.xml"; }
-    const String& GetName() const override { return m_Name; }
-    int List(const String&, StringList*, StringList*) const override { return 0; }
-
-    const uint8_t* data = nullptr;
-    size_t size = 0;
-
-private:
-    String m_Name{u"System"};
-};
+    return deepest + 1;
+}
 
 void CheckWrittenFormParses(const XmlNode* root)
 {
     if (!root) {
         return;
+    }
+    // Elements with children are counted by the nesting measure; a leaf may add one more.
+    if (Depth(*root) > kMaxXmlNesting + 1) {
+        std::abort();
     }
     String text;
     root->ToString(text);
@@ -99,9 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     FileManager files;
-    auto source = std::make_unique<InputSource>();
-    source->data = data;
-    source->size = size;
+    auto source = std::make_unique<KavellFuzz::FuzzFiles>();
+    source->Put(u"input.xml", data, size);
     files.AddSource(std::move(source));
     CheckWrittenFormParses(XmlCache::LoadDocument(String(u"input.xml"), false).get());
     return 0;

@@ -1,8 +1,6 @@
 // Feeds arbitrary bytes to the ZIP archive source as an archive file: open, list every folder
-// it names and read every entry listed. Seeds: archives such as tests/fixtures/files/data.dat.
-//   bash tools/build.sh fuzz
-//   mkdir -p build/fuzz/corpus-zip && cp tests/fixtures/files/data.dat build/fuzz/corpus-zip/
-//   build/fuzz/fuzz/fuzz_zip_archive -max_total_time=60 build/fuzz/corpus-zip
+// it names and read every entry listed. Seeds: the archives of tests/fixtures/files.
+//   bash tools/fuzz.sh fuzz_zip_archive
 
 #include <unistd.h>
 

@@ -158,6 +158,41 @@ TEST_F(EmitterLibraryTest, AnEmitterEndsAfterItsLifeAndItsLastParticle)
     EXPECT_EQ(emitters.GetLiveEmitterCount(), 0u);
 }
 
+// The emitter file of the fixtures, as the data writes them: the emitter drifts, its particles
+// rise, fall back under gravity, shrink and fade, and it ends after its life and its last one.
+TEST_F(EmitterLibraryTest, AnEmitterFileOfTheDataLivesItsLifeOut)
+{
+    ASSERT_TRUE(files.AddSource(std::make_unique<FSLooseFiles>(Utf8ToWide(std::string(KAVELL_TEST_FIXTURES) + "/effects/"),
+                                                               String(u"Fixtures"))));
+    ASSERT_TRUE(emitters.LoadEmitter(String(u"fountain")));
+    const WeakHandle handle = emitters.Instantiate(String(u"Fountain"));
+    Emitter* fountain = emitters.GetEmitter(handle);
+    ASSERT_NE(fountain, nullptr);
+    for (int i = 0; i < 30; ++i) {
+        fountain->Update(kStep);
+    }
+    EXPECT_NEAR(fountain->GetX(), 15.0f, 0.5f);
+    ASSERT_GT(fountain->GetLiveParticleCount(), 5u);
+    // Gravity adds its growing speed on every step: a drop rises for a few steps, then falls.
+    for (const EmitterParticle& drop : fountain->GetParticles()) {
+        if (drop.alive && drop.age > kStep && drop.age < 0.1f) {
+            EXPECT_LT(drop.y, 0.0f) << drop.age;
+        }
+        if (drop.alive && drop.age > 0.25f) {
+            EXPECT_GT(drop.y, 0.0f) << drop.age;
+            EXPECT_LT(drop.scale, 1.0f);
+            EXPECT_LT(drop.alpha, 1.0f);
+        }
+    }
+    int steps = 30;
+    while (handle.IsValid() && steps < 400) {
+        fountain->Update(kStep);
+        ++steps;
+    }
+    EXPECT_FALSE(handle.IsValid());
+    EXPECT_NEAR(steps, 60 * 3.5, 3); // two seconds of emission and the last drop's second and a half
+}
+
 TEST_F(EmitterLibraryTest, MoviesUpdateAndDeleteTheirEmitters)
 {
     WriteEmitter("fire", "Name='fire' Life='5'", "<Particle Name='p' TextureName='Spark'>" + Constant("Rate", 10) + Constant("Life", 1) +
