@@ -19,12 +19,10 @@ using namespace KavellEngine;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const auto [library, meta] = KavellFuzz::SplitAtZero(data, size);
-    FileManager files;
-    auto source = std::make_unique<KavellFuzz::FuzzFiles>();
-    source->Put(u"libraries.xml", "<libraries><library file='library.xml'/></libraries>");
-    source->Put(u"library.xml", library);
-    source->Put(u"libraries_meta.xml", meta);
-    files.AddSource(std::move(source));
+    KavellFuzz::FuzzFileManager files;
+    files.Put(u"libraries.xml", "<libraries><library file='library.xml'/></libraries>");
+    files.Put(u"library.xml", library);
+    files.Put(u"libraries_meta.xml", meta);
     XmlCache cache;
     UserInterface ui(nullptr, nullptr);
     if (!ui.Initialize()) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,6 @@ public:
     {
         Put(name, reinterpret_cast<const uint8_t*>(text.data()), text.size());
     }
-    void Clear() { m_Files.clear(); }
 
     bool Open() override { return true; }
     bool Close() override { return true; }
@@ -57,6 +57,23 @@ private:
 
     std::map<String, Bytes> m_Files;
     String m_Name{u"System"};
+};
+
+// A file manager, the one of its kind while it lives, whose one source is a FuzzFiles.
+class FuzzFileManager {
+public:
+    FuzzFileManager()
+    {
+        auto source = std::make_unique<FuzzFiles>();
+        m_Source = source.get();
+        m_Files.AddSource(std::move(source));
+    }
+    void Put(std::u16string_view name, const uint8_t* data, size_t size) { m_Source->Put(name, data, size); }
+    void Put(std::u16string_view name, std::string_view text) { m_Source->Put(name, text); }
+
+private:
+    FileManager m_Files;
+    FuzzFiles* m_Source = nullptr;
 };
 
 // The input as text up to its first zero byte, and what follows that byte: two documents in one.

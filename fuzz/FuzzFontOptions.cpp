@@ -29,11 +29,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FileManager files;
-    auto source = std::make_unique<KavellFuzz::FuzzFiles>();
-    source->Put(u"fonts/fonts.xml", data, size);
-    source->Put(u"fonts/sans.ttf", g_Font.data(), g_Font.size());
-    files.AddSource(std::move(source));
+    KavellFuzz::FuzzFileManager files;
+    files.Put(u"fonts/fonts.xml", data, size);
+    files.Put(u"fonts/sans.ttf", g_Font.data(), g_Font.size());
     XmlCache cache;
     FontManager fonts;
     fonts.LoadFontFile(String(u"sans.ttf"));

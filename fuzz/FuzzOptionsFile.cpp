@@ -17,11 +17,9 @@ using Petalwick::aOptionsFile;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FileManager files;
-    auto source = std::make_unique<KavellFuzz::FuzzFiles>();
-    source->Put(u"ambient/fuzz.ini", data, size);
-    source->Put(u"ambient/other.ini", data, size);
-    files.AddSource(std::move(source));
+    KavellFuzz::FuzzFileManager files;
+    files.Put(u"ambient/fuzz.ini", data, size);
+    files.Put(u"ambient/other.ini", data, size);
 
     aOptionsFile options;
     options.Load("Ambient\\fuzz.ini", true);

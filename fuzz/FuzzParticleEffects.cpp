@@ -27,11 +27,9 @@ constexpr int kSteps = 120;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FileManager files;
-    auto source = std::make_unique<KavellFuzz::FuzzFiles>();
-    source->Put(u"effects/fuzz.xml", data, size);
-    source->Put(u"emitters/fuzz", data, size);
-    files.AddSource(std::move(source));
+    KavellFuzz::FuzzFileManager files;
+    files.Put(u"effects/fuzz.xml", data, size);
+    files.Put(u"emitters/fuzz", data, size);
     XmlCache cache;
     UserInterface ui(nullptr, nullptr);
     XmlNode images;

@@ -91,10 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CheckWrittenFormParses(store.ParseStored(enciphered).get());
     }
 
-    FileManager files;
-    auto source = std::make_unique<KavellFuzz::FuzzFiles>();
-    source->Put(u"input.xml", data, size);
-    files.AddSource(std::move(source));
+    KavellFuzz::FuzzFileManager files;
+    files.Put(u"input.xml", data, size);
     CheckWrittenFormParses(XmlCache::LoadDocument(String(u"input.xml"), false).get());
     return 0;
 }

@@ -19,11 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::string output;
         preprocessor.ProcessString(text, output);
     }
-    FileManager files;
-    auto source = std::make_unique<KavellFuzz::FuzzFiles>();
-    source->Put(u"script/main.lua", data, size);
-    source->Put(u"script/inc.lua", data, size);
-    files.AddSource(std::move(source));
+    KavellFuzz::FuzzFileManager files;
+    files.Put(u"script/main.lua", data, size);
+    files.Put(u"script/inc.lua", data, size);
     ScriptPreprocessor preprocessor;
     std::string output;
     preprocessor.ProcessFile("main.lua", output);

@@ -14,10 +14,8 @@ using namespace KavellEngine;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FileManager files;
-    auto source = std::make_unique<KavellFuzz::FuzzFiles>();
-    source->Put(u"StringTable.xml", data, size);
-    files.AddSource(std::move(source));
+    KavellFuzz::FuzzFileManager files;
+    files.Put(u"StringTable.xml", data, size);
     XmlCache cache;
     StringTable table;
     table.Load();

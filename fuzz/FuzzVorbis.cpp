@@ -1,12 +1,14 @@
 // Feeds arbitrary bytes to the sound system as an Ogg Vorbis file, the way the engine's sound
 // resources hand it their files: made as a sample (decoded whole) and as a stream, each played
-// on the silent loopback output for up to two seconds, the stream looping. Seeds: short tones,
-// mono and stereo, and a chain of two, written by fuzz_seeds vorbis.
+// on the silent loopback output for up to two seconds, the stream looping. The checksums of its
+// Ogg pages are made right first. Seeds: short tones, mono and stereo, and a chain of two,
+// written by fuzz_seeds vorbis.
 //   bash tools/fuzz.sh fuzz_vorbis
 
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz/OggChecksums.h"
 #include "platform/audio/SoundSystem.h"
 #include "platform/system/TestSystem.h"
 
@@ -51,9 +53,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const std::vector<uint8_t> file = KavellFuzz::WithOggChecksums(data, size);
     for (const bool stream : {false, true}) {
         std::shared_ptr<Sound> sound;
-        if (g_System->CreateSound(data, size, stream, sound) == Result::Ok) {
+        if (g_System->CreateSound(file.data(), file.size(), stream, sound) == Result::Ok) {
             Play(sound, stream);
         }
     }

@@ -2,8 +2,9 @@
 # Runs one libFuzzer target of fuzz/ on its seeds (the tests' fixtures, the sample data and what
 # fuzz_seeds encodes) for a number of seconds, 60 unless told; build them first with
 # `bash tools/build.sh fuzz`. The corpus grows in build/fuzz/corpus/<target>, and an input that
-# crashes, hangs or takes too much memory is written to build/fuzz/findings/<target>/. Further
-# arguments go to libFuzzer. Without a target the targets are listed.
+# crashes, runs longer than 30 seconds or takes too much memory is written to
+# build/fuzz/findings/<target>/. Further arguments go to libFuzzer. Without a target the targets
+# are listed.
 # Usage: tools/fuzz.sh <target> [seconds] [libFuzzer options...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -58,4 +59,4 @@ case "$target" in
   *) echo "fuzz.sh: no seeds known for $target" >&2; exit 2 ;;
 esac
 export LSAN_OPTIONS="suppressions=$root/fuzz/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-exec "$bin/$target" -max_total_time="$seconds" -artifact_prefix="$findings/" "${options[@]}" "$@" "$corpus"
+exec "$bin/$target" -max_total_time="$seconds" -timeout=30 -artifact_prefix="$findings/" "${options[@]}" "$@" "$corpus"

@@ -37,9 +37,9 @@ class ScriptPreprocessor {
 public:
     static constexpr int kMaxIncludeDepth = 10;
     static constexpr int kMaxExpansionPasses = 11;
-    // A macro that names itself several times doubles the text on every pass: a run whose text
-    // grows beyond this fails instead of filling the memory.
-    static constexpr size_t kMaxExpandedSize = 16 * 1024 * 1024;
+    // A macro that names itself several times multiplies the text on every pass: a run whose
+    // text grows beyond this (far beyond any script) fails instead of filling the memory.
+    static constexpr size_t kMaxExpandedSize = 4 * 1024 * 1024;
 
     // A file below the script folder, read through the file manager. Include paths that leave
     // the script folder are refused.
