@@ -54,6 +54,7 @@ struct aTheoraVideo::Decoder {
     yuv_buffer yuv{};
     bool hasStream = false;
     bool hasState = false;
+    bool hasFrame = false;
 
     Decoder()
     {
@@ -237,9 +238,13 @@ bool aTheoraVideo::DecodeNextFrame()
         }
         restartedWithoutFrame = true;
     }
-    theora_decode_packetin(&m_Decoder->state, &m_Decoder->packet);
-    theora_decode_YUVout(&m_Decoder->state, &m_Decoder->yuv);
-    ConvertPicture();
+    // Until a frame has decoded, the decoder's picture is not made: its planes must not be read.
+    // A packet that fails to decode leaves the last picture shown.
+    const bool decoded = theora_decode_packetin(&m_Decoder->state, &m_Decoder->packet) == 0;
+    m_Decoder->hasFrame = m_Decoder->hasFrame || (decoded && m_Decoder->packet.bytes > 0);
+    if (decoded && m_Decoder->hasFrame && theora_decode_YUVout(&m_Decoder->state, &m_Decoder->yuv) == 0) {
+        ConvertPicture();
+    }
     return true;
 }
 

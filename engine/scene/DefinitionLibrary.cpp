@@ -43,6 +43,25 @@ void LoadMetaEntry(DefinitionLibrary& library, const XmlNode& entry)
     }
 }
 
+void LogNestingFault(const TimelineNestingFault& fault)
+{
+    const TimelineLimits limits;
+    switch (fault.kind) {
+    case TimelineNestingFault::Kind::Cycle:
+        KAVELL_LOG(kLogError | kLogLibrary, u"Movie definition %s contains itself through its timeline; its library file is refused",
+                   fault.movie);
+        break;
+    case TimelineNestingFault::Kind::TooDeep:
+        KAVELL_LOG(kLogError | kLogLibrary, u"Movie definition %s nests movies more than %u deep; its library file is refused",
+                   fault.movie, static_cast<uint32_t>(limits.depth));
+        break;
+    case TimelineNestingFault::Kind::TooMany:
+        KAVELL_LOG(kLogError | kLogLibrary, u"Movie definition %s makes more than %u instances; its library file is refused",
+                   fault.movie, static_cast<uint32_t>(limits.instances));
+        break;
+    }
+}
+
 } // namespace
 
 void DefinitionLibrary::Add(std::unique_ptr<Definition_Base> definition)
@@ -117,14 +136,8 @@ bool LoadLibraryFile(DefinitionLibrary& library, const XmlNode& root)
     }
     // The file's movies take effect at once (a name means its latest definition), so the check
     // runs on the merged library; a file that fails it is taken out again.
-    if (const std::optional<TimelineNestingFault> fault = FindTimelineNestingFault(library, added, kMaxTimelineNesting)) {
-        if (fault->cycle) {
-            KAVELL_LOG(kLogError | kLogLibrary, u"Movie definition %s contains itself through its timeline; its library file is refused",
-                       fault->movie);
-        } else {
-            KAVELL_LOG(kLogError | kLogLibrary, u"Movie definition %s nests movies more than %u deep; its library file is refused",
-                       fault->movie, static_cast<uint32_t>(kMaxTimelineNesting));
-        }
+    if (const std::optional<TimelineNestingFault> fault = FindTimelineNestingFault(library, added)) {
+        LogNestingFault(*fault);
         for (const String& name : added) {
             DefinitionLibrary::DefinitionList& list = library.GetDefinitions()[name];
             list.pop_back();

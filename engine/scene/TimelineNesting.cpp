@@ -15,25 +15,31 @@ const Definition_Movie* LatestMovie(const DefinitionLibrary& library, const Stri
     return dynamic_cast<const Definition_Movie*>(FindDefinition(name, -1, library));
 }
 
-// The movies below one on the path being followed, and how deep those already followed nest.
+// A movie on the path being followed, and what the entries already followed below it make.
 struct Step {
     String name;
     const Definition_Movie* movie = nullptr;
     size_t nextEntry = 0;
     size_t deepestBelow = 0;
+    size_t instancesBelow = 0;
 };
 
 struct Visit {
     bool open = false;
     // Movies on the longest chain from this one down, itself included; 0 while open.
     size_t depth = 0;
+    // Instances its timelines make in all.
+    size_t instances = 0;
 };
 
 } // namespace
 
 std::optional<TimelineNestingFault> FindTimelineNestingFault(const DefinitionLibrary& library, const std::vector<String>& names,
-                                                             size_t limit)
+                                                             const TimelineLimits& limits)
 {
+    using Kind = TimelineNestingFault::Kind;
+    // Counts stop just past the limit, so that chains of any length cannot overflow them.
+    const auto add = [&limits](size_t a, size_t b) { return std::min(a + b, limits.instances + 1); };
     // Followed without recursion: the chains to measure may be as deep as the file makes them.
     std::map<String, Visit> visits;
     for (const String& root : names) {
@@ -45,37 +51,43 @@ std::optional<TimelineNestingFault> FindTimelineNestingFault(const DefinitionLib
         visits[root].open = true;
         while (!path.empty()) {
             Step& step = path.back();
+            if (step.instancesBelow > limits.instances) {
+                return TimelineNestingFault{Kind::TooMany, root};
+            }
             const std::vector<TimelineEntry>& entries = step.movie->GetEntries();
             if (step.nextEntry < entries.size()) {
                 const TimelineEntry& entry = entries[step.nextEntry++];
                 const Definition_Movie* child =
                     entry.kind == TimelineEntry::kLibrary ? LatestMovie(library, entry.definitionOrText) : nullptr;
                 if (!child) {
+                    step.instancesBelow = add(step.instancesBelow, 1);
                     continue;
                 }
                 Visit& visit = visits[entry.definitionOrText];
                 if (visit.open) {
-                    return TimelineNestingFault{entry.definitionOrText, true};
+                    return TimelineNestingFault{Kind::Cycle, entry.definitionOrText};
                 }
                 if (visit.depth > 0) {
                     step.deepestBelow = std::max(step.deepestBelow, visit.depth);
-                    if (path.size() + visit.depth > limit) {
-                        return TimelineNestingFault{root, false};
+                    step.instancesBelow = add(step.instancesBelow, add(visit.instances, 1));
+                    if (path.size() + visit.depth > limits.depth) {
+                        return TimelineNestingFault{Kind::TooDeep, root};
                     }
                     continue;
                 }
-                if (path.size() + 1 > limit) {
-                    return TimelineNestingFault{root, false};
+                if (path.size() + 1 > limits.depth) {
+                    return TimelineNestingFault{Kind::TooDeep, root};
                 }
                 visit.open = true;
                 path.push_back({entry.definitionOrText, child});
                 continue;
             }
-            const size_t depth = step.deepestBelow + 1;
-            visits[step.name] = Visit{false, depth};
+            const Visit done{false, step.deepestBelow + 1, step.instancesBelow};
+            visits[step.name] = done;
             path.pop_back();
             if (!path.empty()) {
-                path.back().deepestBelow = std::max(path.back().deepestBelow, depth);
+                path.back().deepestBelow = std::max(path.back().deepestBelow, done.depth);
+                path.back().instancesBelow = add(path.back().instancesBelow, add(done.instances, 1));
             }
         }
     }

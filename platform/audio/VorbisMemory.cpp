@@ -104,6 +104,9 @@ std::unique_ptr<VorbisMemoryDecoder> VorbisMemoryDecoder::Open(std::shared_ptr<c
 
 size_t VorbisMemoryDecoder::Read(std::vector<int16_t>& out, size_t maxFrames)
 {
+    if (m_Failed) {
+        return 0;
+    }
     const size_t frameBytes = static_cast<size_t>(m_Channels) * sizeof(int16_t);
     const size_t start = out.size();
     out.resize(start + maxFrames * static_cast<size_t>(m_Channels));
@@ -117,6 +120,11 @@ size_t VorbisMemoryDecoder::Read(std::vector<int16_t>& out, size_t maxFrames)
         if (n == OV_HOLE) {
             continue;
         }
+        // A section whose codebooks failed to set up is left half made by libvorbis: asked
+        // again, it divides by zero. A decoding error ends the data for good.
+        if (n < 0) {
+            m_Failed = true;
+        }
         if (n <= 0) {
             break;
         }
@@ -129,7 +137,11 @@ size_t VorbisMemoryDecoder::Read(std::vector<int16_t>& out, size_t maxFrames)
 
 bool VorbisMemoryDecoder::Seek(uint64_t frame)
 {
-    return ov_pcm_seek(&m_State->file, static_cast<ogg_int64_t>(std::min(frame, m_LengthFrames))) == 0;
+    if (m_Failed || ov_pcm_seek(&m_State->file, static_cast<ogg_int64_t>(std::min(frame, m_LengthFrames))) != 0) {
+        m_Failed = true;
+        return false;
+    }
+    return true;
 }
 
 } // namespace Platform::Audio

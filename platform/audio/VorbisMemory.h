@@ -24,7 +24,8 @@ public:
     uint64_t GetLengthFrames() const { return m_LengthFrames; }
 
     // Appends up to maxFrames interleaved 16-bit frames; fewer only at the end of the data (or on
-    // a decoding error, which ends the data). Returns the frames appended.
+    // a decoding error, which ends the data for good: no later read or seek gives anything).
+    // Returns the frames appended.
     size_t Read(std::vector<int16_t>& out, size_t maxFrames);
     bool Seek(uint64_t frame);
 
@@ -37,6 +38,7 @@ private:
     int m_Channels = 0;
     int m_Rate = 0;
     uint64_t m_LengthFrames = 0;
+    bool m_Failed = false;
 };
 
 } // namespace Platform::Audio

@@ -13,6 +13,7 @@ using KavellTest::EncodeTheoraQuarters;
 using KavellTest::FlatFrame;
 using KavellTest::QuarterFrame;
 using KavellTest::TheoraChroma;
+using KavellTest::WithFirstFrameReplaced;
 
 namespace {
 
@@ -123,6 +124,28 @@ TEST_F(TheoraVideoTest, ChromaIsReadAtTheResolutionOfTheFile)
             const uint32_t pixel = pixels[size_t(q.y * 32 + q.x)];
             EXPECT_TRUE(Near(pixel, q.expected)) << layout.name << " at " << q.x << "," << q.y << ": " << std::hex << pixel;
         }
+    }
+}
+
+// Until a frame has decoded, the decoder has no picture to give: its planes are not read while
+// the first frame is missing (an empty packet) or fails to decode (a header where a frame should
+// be), and the picture stays as it was.
+TEST_F(TheoraVideoTest, AFrameThatIsMissingOrFailsToDecodeShowsNothingNew)
+{
+    const std::string good = EncodeTheora(32, 32, 25, {kGrey100, kGrey200, kGrey50});
+    for (const std::string& damage : {std::string(), std::string("\x81not a frame")}) {
+        SCOPED_TRACE(damage.size());
+        temp.Write("input/damaged.ogv", WithFirstFrameReplaced(good, damage));
+        aTheoraVideo video(String(u"damaged.ogv"), nullptr, false);
+        At(1000);
+        ASSERT_TRUE(video.Open(false));
+        ASSERT_TRUE(video.Update());
+        EXPECT_EQ(video.GetFrameBuffer()[0], 0u);
+        // The next frame decodes and shows as it should.
+        At(1050);
+        ASSERT_TRUE(video.Update());
+        EXPECT_TRUE(Near(video.GetFrameBuffer()[0], 0xFFC8C8C8)) << std::hex << video.GetFrameBuffer()[0];
+        EXPECT_EQ(video.GetFramesDelivered(), 2);
     }
 }
 

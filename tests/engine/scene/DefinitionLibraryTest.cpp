@@ -232,8 +232,9 @@ TEST_F(DefinitionLibraryTest, ValidationNeedsEveryTimelineDefinitionOfTheLatestM
 }
 
 // A movie makes its timeline's movies as soon as it is made: one that holds itself, directly or
-// round a chain of names, or nests too deep would recurse until the stack overflows. The file
-// that would bring one in is refused whole and the library stays as it was.
+// round a chain of names, or nests too deep would recurse until the stack overflows, and movies
+// that each hold the next twice make exponentially many. The file that would bring one in is
+// refused whole and the library stays as it was.
 TEST_F(DefinitionLibraryTest, MoviesThatContainThemselvesOrNestTooDeepRefuseTheirFile)
 {
     Logger logger;
@@ -246,6 +247,7 @@ TEST_F(DefinitionLibraryTest, MoviesThatContainThemselvesOrNestTooDeepRefuseThei
         {"nesting/self.xml", "Movie definition Mirror contains itself through its timeline", u"Mirror"},
         {"nesting/cycle.xml", "Movie definition Branch contains itself through its timeline", u"Twig"},
         {"nesting/deep.xml", "Movie definition Level0 nests movies more than 64 deep", u"Level0"},
+        {"nesting/wide.xml", "Movie definition Wide0 makes more than 65536 instances", u"Wide0"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(LoadFile(c.file)) << c.file;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "platform/audio/VorbisMemory.h"
 #include "tests/support/VorbisEncoder.h"
 
@@ -52,4 +55,25 @@ TEST(VorbisMemoryDecoder, AChainWhoseSectionsChangeFormatIsRefused)
                                                       Section(0.1, change.channels, change.rate, 3)})))
             << change.what;
     }
+}
+
+// A damaged file whose codebooks fail to set up: libvorbis reports it once, and divides by zero
+// when it is asked to decode again. The error ends the data for good, as a sample and as a
+// looping stream.
+TEST(VorbisMemoryDecoder, ADecodingErrorEndsTheDataForGood)
+{
+    std::ifstream in(std::string(KAVELL_TEST_FIXTURES) + "/sounds/broken-codebook.ogg", std::ios::binary);
+    auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes->empty());
+    const auto decoder = VorbisMemoryDecoder::Open(bytes);
+    ASSERT_TRUE(decoder);
+    // The first section decodes; the second fails, and after that nothing is decoded again.
+    std::vector<int16_t> pcm;
+    const size_t first = decoder->Read(pcm, 1 << 20);
+    EXPECT_GT(first, 0u);
+    EXPECT_LT(first, decoder->GetLengthFrames());
+    EXPECT_EQ(decoder->Read(pcm, 4096), 0u);
+    EXPECT_FALSE(decoder->Seek(0));
+    EXPECT_EQ(decoder->Read(pcm, 4096), 0u);
+    EXPECT_EQ(pcm.size(), first * 2);
 }
