@@ -7,6 +7,8 @@
 
 #include "engine/core/FileManager.h"
 #include "engine/core/FileStream.h"
+#include "engine/core/Logger.h"
+#include "engine/render/ImageTexture.h"
 #include "platform/system/System.h"
 
 namespace KavellEngine {
@@ -152,6 +154,13 @@ bool aTheoraVideo::ReadHeaders()
     // A frame rate of 0 would make the pacing divide by zero.
     if (d.info.fps_numerator == 0 || d.info.fps_denominator == 0 || d.info.frame_width == 0 ||
         d.info.frame_height == 0) {
+        return false;
+    }
+    // The decoder allocates its frames from the header's numbers: a frame no texture could show
+    // is refused before it asks for gigabytes.
+    if (d.info.width > kMaxImageSide || d.info.height > kMaxImageSide) {
+        KAVELL_LOG(kLogError | kLogResources, u"Video %s refused: its frames of %u x %u pixels are larger than %u", m_Path,
+                   d.info.width, d.info.height, kMaxImageSide);
         return false;
     }
     if (theora_decode_init(&d.state, &d.info) != 0) {

@@ -449,7 +449,7 @@ Result SoundSystem::CreateSound(const void* data, size_t size, bool stream, std:
     if (stream) {
         content->encoded = std::move(bytes);
     } else {
-        content->pcm.reserve(content->frames * static_cast<uint64_t>(content->channels));
+        // No room is made ahead for the length the file claims: it may claim billions of frames.
         decoder->Read(content->pcm, content->frames);
         content->frames = content->pcm.size() / static_cast<size_t>(content->channels);
         if (content->frames == 0) {

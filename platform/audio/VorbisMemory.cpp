@@ -104,19 +104,22 @@ std::unique_ptr<VorbisMemoryDecoder> VorbisMemoryDecoder::Open(std::shared_ptr<c
 
 size_t VorbisMemoryDecoder::Read(std::vector<int16_t>& out, size_t maxFrames)
 {
-    if (m_Failed) {
-        return 0;
-    }
-    const size_t frameBytes = static_cast<size_t>(m_Channels) * sizeof(int16_t);
-    const size_t start = out.size();
-    out.resize(start + maxFrames * static_cast<size_t>(m_Channels));
-    auto* target = reinterpret_cast<char*>(out.data() + start);
-    size_t wanted = maxFrames * frameBytes;
-    size_t got = 0;
-    while (got < wanted) {
+    // The length comes from the file's own granule positions and may claim billions of frames:
+    // the output grows by what really decodes, a piece at a time.
+    constexpr size_t kPieceBytes = 1 << 16;
+    const size_t channels = static_cast<size_t>(m_Channels);
+    const size_t frameBytes = channels * sizeof(int16_t);
+    size_t frames = 0;
+    while (!m_Failed && frames < maxFrames) {
+        const size_t at = out.size();
+        const size_t wanted = std::min(maxFrames - frames, kPieceBytes / frameBytes) * frameBytes;
+        out.resize(at + wanted / sizeof(int16_t));
         int section = 0;
-        const long n = ov_read(&m_State->file, target + got, static_cast<int>(std::min<size_t>(wanted - got, 1 << 16)),
-                               0, 2, 1, &section);
+        const long n = ov_read(&m_State->file, reinterpret_cast<char*>(out.data() + at), static_cast<int>(wanted), 0, 2, 1,
+                               &section);
+        const size_t got = n > 0 ? static_cast<size_t>(n) / frameBytes : 0;
+        out.resize(at + got * channels);
+        frames += got;
         if (n == OV_HOLE) {
             continue;
         }
@@ -128,10 +131,7 @@ size_t VorbisMemoryDecoder::Read(std::vector<int16_t>& out, size_t maxFrames)
         if (n <= 0) {
             break;
         }
-        got += static_cast<size_t>(n);
     }
-    const size_t frames = got / frameBytes;
-    out.resize(start + frames * static_cast<size_t>(m_Channels));
     return frames;
 }
 

@@ -56,44 +56,4 @@ std::string EncodeTheoraQuarters(int width, int height, int fps, TheoraChroma ch
     return KavellSample::EncodeTheora(width, height, fps, layout, pictures);
 }
 
-std::string WithFirstFrameReplaced(const std::string& file, const std::string& bytes)
-{
-    ogg_sync_state sync;
-    ogg_sync_init(&sync);
-    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(file.size()));
-    file.copy(buffer, file.size());
-    ogg_sync_wrote(&sync, static_cast<long>(file.size()));
-    ogg_stream_state in;
-    ogg_stream_state out;
-    bool started = false;
-    std::string result;
-    int index = 0;
-    ogg_page page;
-    while (ogg_sync_pageout(&sync, &page) > 0) {
-        if (!started) {
-            ogg_stream_init(&in, ogg_page_serialno(&page));
-            ogg_stream_init(&out, ogg_page_serialno(&page));
-            started = true;
-        }
-        ogg_stream_pagein(&in, &page);
-        ogg_packet packet;
-        while (ogg_stream_packetout(&in, &packet) > 0) {
-            // Three header packets, then the frames.
-            if (index++ == 3) {
-                packet.packet = reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.data()));
-                packet.bytes = static_cast<long>(bytes.size());
-            }
-            ogg_stream_packetin(&out, &packet);
-            AppendPages(out, result, index <= 3);
-        }
-    }
-    if (started) {
-        AppendPages(out, result, true);
-        ogg_stream_clear(&in);
-        ogg_stream_clear(&out);
-    }
-    ogg_sync_clear(&sync);
-    return result;
-}
-
 } // namespace KavellTest

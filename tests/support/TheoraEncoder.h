@@ -32,7 +32,4 @@ std::string EncodeTheora(int width, int height, int fps, const std::vector<FlatF
 std::string EncodeTheoraQuarters(int width, int height, int fps, TheoraChroma chroma,
                                  const std::vector<QuarterFrame>& frames);
 
-// The same file with the packet of its first frame replaced by these bytes, as in a damaged file.
-std::string WithFirstFrameReplaced(const std::string& file, const std::string& bytes);
-
 } // namespace KavellTest

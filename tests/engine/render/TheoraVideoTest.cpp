@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 
+#include "engine/core/Logger.h"
 #include "engine/core/XmlCache.h"
 #include "engine/render/TheoraVideo.h"
 #include "tests/engine/scene/ImageSceneFixture.h"
+#include "tests/support/OggEdit.h"
 #include "tests/support/TheoraEncoder.h"
 
 using namespace ImageSceneTesting;
@@ -13,7 +15,7 @@ using KavellTest::EncodeTheoraQuarters;
 using KavellTest::FlatFrame;
 using KavellTest::QuarterFrame;
 using KavellTest::TheoraChroma;
-using KavellTest::WithFirstFrameReplaced;
+using KavellTest::WithPacketEdited;
 
 namespace {
 
@@ -135,7 +137,7 @@ TEST_F(TheoraVideoTest, AFrameThatIsMissingOrFailsToDecodeShowsNothingNew)
     const std::string good = EncodeTheora(32, 32, 25, {kGrey100, kGrey200, kGrey50});
     for (const std::string& damage : {std::string(), std::string("\x81not a frame")}) {
         SCOPED_TRACE(damage.size());
-        temp.Write("input/damaged.ogv", WithFirstFrameReplaced(good, damage));
+        temp.Write("input/damaged.ogv", WithPacketEdited(good, 3, [&damage](std::string& frame) { frame = damage; }));
         aTheoraVideo video(String(u"damaged.ogv"), nullptr, false);
         At(1000);
         ASSERT_TRUE(video.Open(false));
@@ -146,6 +148,37 @@ TEST_F(TheoraVideoTest, AFrameThatIsMissingOrFailsToDecodeShowsNothingNew)
         ASSERT_TRUE(video.Update());
         EXPECT_TRUE(Near(video.GetFrameBuffer()[0], 0xFFC8C8C8)) << std::hex << video.GetFrameBuffer()[0];
         EXPECT_EQ(video.GetFramesDelivered(), 2);
+    }
+}
+
+// The identification header names the frame size in macroblocks of 16 pixels: one that claims
+// 65536 x 65536 pixels would have the decoder allocate gigabytes before the first frame. A video
+// larger than a texture can hold is refused with a log line.
+TEST_F(TheoraVideoTest, FramesLargerThanATextureAreRefused)
+{
+    Logger logger;
+    const std::string good = EncodeTheora(32, 32, 25, {kGrey100});
+    const struct {
+        uint32_t macroblocks;
+        bool opens;
+    } sizes[] = {{2, true}, {256, true}, {257, false}, {4096, false}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.macroblocks);
+        // Bytes 10 to 13 hold the frame's width and height in macroblocks, 14 to 19 the picture's.
+        const auto claim = [&size](std::string& header) {
+            const uint32_t blocks = size.macroblocks;
+            const uint32_t pixels = blocks * 16;
+            const char bytes[] = {char(blocks >> 8), char(blocks), char(blocks >> 8), char(blocks),
+                                  char(pixels >> 16), char(pixels >> 8), char(pixels), char(pixels >> 16), char(pixels >> 8), char(pixels)};
+            header.replace(10, sizeof bytes, bytes, sizeof bytes);
+        };
+        temp.Write("input/claimed.ogv", WithPacketEdited(good, 0, claim));
+        aTheoraVideo video(String(u"claimed.ogv"), nullptr, false);
+        EXPECT_EQ(video.Open(false), size.opens);
+        if (!size.opens) {
+            EXPECT_NE(logger.GetLastLine().ToUtf8().find("claimed.ogv refused: its frames of"), std::string::npos)
+                << logger.GetLastLine().ToUtf8();
+        }
     }
 }
 

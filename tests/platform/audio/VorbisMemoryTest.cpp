@@ -3,7 +3,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/audio/SoundSystem.h"
 #include "platform/audio/VorbisMemory.h"
+#include "platform/system/TestSystem.h"
+#include "tests/support/OggEdit.h"
 #include "tests/support/VorbisEncoder.h"
 
 using namespace Platform::Audio;
@@ -76,4 +79,27 @@ TEST(VorbisMemoryDecoder, ADecodingErrorEndsTheDataForGood)
     EXPECT_FALSE(decoder->Seek(0));
     EXPECT_EQ(decoder->Read(pcm, 4096), 0u);
     EXPECT_EQ(pcm.size(), first * 2);
+}
+
+// The length is the granule position of the stream's last page: a damaged file may claim four
+// billion frames. The decoder and a sample take only what really decodes.
+TEST(VorbisMemoryDecoder, ALengthTheFileDoesNotHoldMakesNoRoomForIt)
+{
+    const std::string claimed = KavellTest::WithClaimedLength(Section(0.1, 2, 44100, 1), 4000000000);
+    const auto decoder = VorbisMemoryDecoder::Open(Chain({claimed}));
+    ASSERT_TRUE(decoder);
+    EXPECT_GT(decoder->GetLengthFrames(), 3000000000u);
+    std::vector<int16_t> pcm;
+    const size_t frames = decoder->Read(pcm, decoder->GetLengthFrames());
+    // The tone and the copy of its last page: thousands of frames, not billions.
+    EXPECT_GT(frames, 4000u);
+    EXPECT_LT(frames, 20000u);
+    EXPECT_EQ(pcm.size(), frames * 2);
+
+    Platform::ScopedTestSystem clock;
+    const auto system = SoundSystem::Create(Output::NoSound, 2);
+    ASSERT_TRUE(system);
+    std::shared_ptr<Sound> sample;
+    ASSERT_EQ(system->CreateSound(claimed.data(), claimed.size(), false, sample), Result::Ok);
+    EXPECT_EQ(sample->GetLengthFrames(), frames);
 }
