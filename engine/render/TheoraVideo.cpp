@@ -313,7 +313,9 @@ bool aTheoraVideo::Update()
         }
         return false;
     }
-    const auto period = std::max<uint32_t>(1, static_cast<uint32_t>(m_FrameDuration * 1000.0f));
+    // A header may name any rate. Due ticks more than a second ahead are pulled back to now, so
+    // a longer period would make the frames race instead: rarer frames come once a second.
+    const auto period = static_cast<uint32_t>(std::clamp(m_FrameDuration * 1000.0f, 1.0f, static_cast<float>(kMaxDueAhead)));
     m_DueTick += period * ((now - m_DueTick) / period + 1);
     DecodeNextFrame();
     if (m_Image) {

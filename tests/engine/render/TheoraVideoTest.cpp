@@ -182,6 +182,28 @@ TEST_F(TheoraVideoTest, FramesLargerThanATextureAreRefused)
     }
 }
 
+// The header names the frame rate as a fraction: a frame a day, or one in 136 years (whose period
+// in milliseconds no 32-bit number holds), comes once a second, since a due tick further ahead
+// would be pulled back to now and the frames would race.
+TEST_F(TheoraVideoTest, FramesRarerThanOneASecondComeOnceASecond)
+{
+    const std::string good = EncodeTheora(32, 32, 25, {kGrey100, kGrey200, kGrey50});
+    // Bytes 22 to 25 hold the rate's numerator, 26 to 29 its denominator: 1 / 86400 and 1 / 2^32-1.
+    for (const std::string& rate : {std::string("\0\0\0\1\0\1\x51\x80", 8), std::string("\0\0\0\1\xFF\xFF\xFF\xFF", 8)}) {
+        temp.Write("input/slow.ogv", WithPacketEdited(good, 0, [&rate](std::string& header) { header.replace(22, 8, rate); }));
+        aTheoraVideo video(String(u"slow.ogv"), nullptr, false);
+        At(1000);
+        ASSERT_TRUE(video.Open(false));
+        ASSERT_TRUE(video.Update());
+        EXPECT_EQ(video.GetDueTick(), 2000u);
+        At(1999);
+        EXPECT_FALSE(video.Update());
+        At(2000);
+        EXPECT_TRUE(video.Update());
+        EXPECT_EQ(video.GetDueTick(), 3000u);
+    }
+}
+
 TEST_F(TheoraVideoTest, FilesThatAreNoVideoDoNotOpen)
 {
     for (const char16_t* name : {u"missing.ogv", u"junk.ogv"}) {
