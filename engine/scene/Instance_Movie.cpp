@@ -1,7 +1,7 @@
 #include "engine/scene/Instance_Movie.h"
 
 #include <algorithm>
-#include <cmath>
+#include <iterator>
 #include <span>
 
 #include "engine/core/Format.h"
@@ -21,8 +21,6 @@ KAVELL_IMPLEMENT_INSTANCE_CLASS(Instance_Movie, Instance_Base, u"Movie", &Regist
 namespace {
 
 constexpr float kStepSeconds = 1.0f / 60.0f;
-// Deep enough for any real chain of goto actions, shallow enough to stop a circle of them.
-constexpr int32_t kMaxFrameNesting = 64;
 constexpr float kEmptyUnion = 1000000.0f;
 
 bool IsMovie(const Instance_Base* instance)
@@ -35,12 +33,12 @@ bool IsEffect(const Instance_Base* instance)
     return instance->GetKind() == kKindEffect;
 }
 
-Instance_Movie* AsMovie(Instance_Base* instance)
+} // namespace
+
+Instance_Movie* Instance_Movie::AsMovie(Instance_Base* instance)
 {
     return instance && IsMovie(instance) ? ReflectedCast<Instance_Movie>(instance) : nullptr;
 }
-
-} // namespace
 
 Instance_Movie::~Instance_Movie()
 {
@@ -94,20 +92,6 @@ IParticleEffects* Instance_Movie::GetParticleEffects() const
     return GetHost() ? GetHost()->GetParticleEffects() : nullptr;
 }
 
-void Instance_Movie::CallScript(const char* function)
-{
-    if (IInstanceScripts* scripts = GetScripts()) {
-        scripts->CallFunction(*this, function);
-    }
-}
-
-void Instance_Movie::CallScript(const char* function, const String& argument)
-{
-    if (IInstanceScripts* scripts = GetScripts()) {
-        scripts->CallFunction(*this, function, argument);
-    }
-}
-
 void Instance_Movie::CreateScriptObject(Instance_Base& child)
 {
     if (IInstanceScripts* scripts = GetScripts()) {
@@ -154,7 +138,8 @@ Instance_Base* Instance_Movie::MakeEmptyInstance(const String& instanceName, RIn
 
 bool Instance_Movie::AdoptChild(Instance_Base* child)
 {
-    if (!GetHost() || HasChild(child->GetName())) {
+    // A removed movie takes no children: they would outlive it in the tree.
+    if (!GetHost() || m_Deleted || HasChild(child->GetName())) {
         delete child;
         return false;
     }
@@ -194,6 +179,7 @@ WeakHandle Instance_Movie::CreateChildCore(const String& definitionName, const S
     Instance_Movie* movie = AsMovie(child);
     if (initialise && movie) {
         movie->ApplyFrame();
+        movie->DeliverScriptCalls();
         if (definition) {
             ApplyNuggetsOnInitialised(definition->GetNuggets(), movie);
         }
@@ -439,242 +425,16 @@ void Instance_Movie::Destroy()
     Instance_Base::Destroy();
 }
 
-// ---- Timeline ----
-
-uint32_t Instance_Movie::GetNumFrames() const
-{
-    const Definition_Movie* definition = FindDefinition();
-    return definition ? definition->GetLength() : 0;
-}
-
-void Instance_Movie::SetFrame(uint32_t frame)
-{
-    if (m_FrameNesting >= kMaxFrameNesting) {
-        return;
-    }
-    if (const Definition_Movie* definition = FindDefinition()) {
-        if (definition->GetLength() > 0 && frame >= definition->GetLength()) {
-            frame = definition->GetLength() - 1;
-        }
-    }
-    m_Frame = frame;
-    ++m_FrameNesting;
-    ApplyFrame();
-    --m_FrameNesting;
-}
-
-int32_t Instance_Movie::FindFrameFromLabel(const String& label) const
-{
-    const Definition_Movie* definition = FindDefinition();
-    if (!definition) {
-        return -1;
-    }
-    for (const auto& [frame, name] : definition->GetLabels()) {
-        if (name == label) {
-            return static_cast<int32_t>(frame);
-        }
-    }
-    return -1;
-}
-
-bool Instance_Movie::GotoLabel(const String& label)
-{
-    const int32_t frame = FindFrameFromLabel(label);
-    if (frame < 0) {
-        return false;
-    }
-    SetFrame(static_cast<uint32_t>(frame));
-    return true;
-}
-
-String Instance_Movie::GetLabelOnFrame(uint32_t frame) const
-{
-    const Definition_Movie* definition = FindDefinition();
-    const String* label = definition ? definition->FindLabel(frame) : nullptr;
-    return label ? *label : String();
-}
-
-String Instance_Movie::GetFrameLabel() const
-{
-    return GetLabelOnFrame(m_Frame);
-}
-
-bool Instance_Movie::GetFrameLabel(String& label) const
-{
-    const Definition_Movie* definition = FindDefinition();
-    const String* found = definition ? definition->FindLabel(m_Frame) : nullptr;
-    if (found) {
-        label = *found;
-    }
-    return found != nullptr;
-}
-
-void Instance_Movie::ApplyFrame()
-{
-    const Definition_Movie* definition = FindDefinition();
-    if (m_Deleted) {
-        return;
-    }
-    for (size_t index = m_Children.size(); index-- > 0;) {
-        Instance_Base* child = m_Children[index];
-        if (child->GetTimelineIndex() == -1) {
-            continue;
-        }
-        const auto entryIndex = static_cast<size_t>(child->GetTimelineIndex());
-        const bool covered = definition && entryIndex < definition->GetEntries().size() &&
-                             definition->GetEntries()[entryIndex].createFrame <= m_Frame &&
-                             m_Frame < definition->GetEntries()[entryIndex].deathFrame;
-        if (!covered) {
-            RemoveChild(child);
-        }
-    }
-    if (m_Deleted || m_AppliedFrame == static_cast<int32_t>(m_Frame)) {
-        return;
-    }
-    if (definition && CreateTimelineChildren(*definition)) {
-        InvalidateTransform(false);
-    }
-    m_AppliedFrame = static_cast<int32_t>(m_Frame);
-
-    bool deleteSelf = false;
-    if (const TimelineEvent* event = definition ? definition->FindEvent(m_Frame) : nullptr) {
-        switch (event->action) {
-        case TimelineEvent::kStop:
-            QueueEvent(kEventTimelineStop);
-            CallScript("OnTimelineStop");
-            m_Playing = false;
-            break;
-        case TimelineEvent::kPlay:
-            m_Playing = true;
-            break;
-        case TimelineEvent::kDelete:
-            deleteSelf = true;
-            break;
-        case TimelineEvent::kGotoAndStop:
-            QueueEvent(kEventTimelineStop);
-            CallScript("OnTimelineStop");
-            SetFrame(event->targetFrame);
-            m_Playing = false;
-            break;
-        case TimelineEvent::kGotoAndPlay:
-            SetFrame(event->targetFrame);
-            m_Playing = true;
-            break;
-        }
-    }
-    // A handler or script may have removed this movie meanwhile.
-    if (m_Deleted) {
-        return;
-    }
-    if (m_FrameChangedEvents) {
-        QueueEvent(kEventFrameChanged);
-        CallScript("OnFrameChanged");
-    }
-    if (const String* label = definition ? definition->FindLabel(static_cast<uint32_t>(m_AppliedFrame)) : nullptr) {
-        const String labelCopy = *label;
-        if (m_Handler) {
-            QueueEvent(kEventFrameLabel, &labelCopy);
-        }
-        CallScript("OnFrameChanged", labelCopy);
-    }
-    if (definition) {
-        ApplyTimelineFrameToChildren(*definition);
-    }
-    if (deleteSelf) {
-        RemoveFromParent(false);
-    }
-}
-
-void Instance_Movie::ApplyTimelineFrameToChildren(const Definition_Movie& definition)
-{
-    const InstancePointerList children = m_Children;
-    for (Instance_Base* child : children) {
-        if (child->GetTimelineIndex() != -1 && !child->IsDeleted()) {
-            definition.ApplyTimelineFrame(static_cast<uint32_t>(m_AppliedFrame), *child);
-        }
-    }
-}
-
-void Instance_Movie::InsertByDepth(Instance_Base* child, uint32_t depth)
-{
-    const Definition_Movie* definition = FindDefinition();
-    const auto& entries = definition->GetEntries();
-    const auto above = std::find_if(m_DrawOrder.begin(), m_DrawOrder.end(), [&](const Instance_Base* other) {
-        const int32_t index = other->GetTimelineIndex();
-        return index >= 0 && static_cast<size_t>(index) < entries.size() &&
-               entries[static_cast<size_t>(index)].depth > depth;
-    });
-    m_DrawOrder.insert(above, child);
-}
-
-bool Instance_Movie::CreateTimelineChildren(const Definition_Movie& definition)
-{
-    bool created = false;
-    const auto& entries = definition.GetEntries();
-    const auto covers = [](const TimelineEntry& entry, int64_t frame) {
-        return frame >= 0 && entry.createFrame <= frame && frame < entry.deathFrame;
-    };
-    for (size_t index = 0; index < entries.size(); ++index) {
-        const TimelineEntry& entry = entries[index];
-        if (!covers(entry, m_Frame) || covers(entry, m_AppliedFrame)) {
-            continue;
-        }
-        Instance_Base* child = definition.CreateTimelineChild(index);
-        if (!child || !AdoptChild(child)) {
-            continue;
-        }
-        InsertByDepth(child, entry.depth);
-        m_Children.push_back(child);
-        CreateScriptObject(*child);
-        created = true;
-        if (Instance_Movie* movie = AsMovie(child)) {
-            movie->ApplyFrame();
-            movie->QueueEvent(kEventReady);
-        }
-        ApplyNuggetsOnInitialised(entry.nuggets, child);
-        // The nuggets or the child's own frame may have removed this movie.
-        if (m_Deleted) {
-            break;
-        }
-    }
-    return created;
-}
-
 void Instance_Movie::Update()
 {
     if (m_Paused) {
         return;
     }
     if (m_OnUpdateEnabled) {
-        CallScript("OnUpdate");
+        QueueScriptCall("OnUpdate");
     }
-    const Definition_Movie* definition = m_Playing ? FindDefinition() : nullptr;
-    if (definition) {
-        const float rate = m_Reverse ? -m_FrameMultiplier : m_FrameMultiplier;
-        float step = static_cast<float>(definition->GetFps()) / 60.0f * rate + m_FrameCarry;
-        while (std::fabs(step) >= 1.0f) {
-            step = step >= 0.0f ? step - 1.0f : step + 1.0f;
-            const bool wasReverse = m_Reverse;
-            const float oldMultiplier = m_FrameMultiplier;
-            int64_t next = m_Reverse ? int64_t(m_AppliedFrame) - 1 : int64_t(m_AppliedFrame) + 1;
-            if (next < 0 || next >= definition->GetLength()) {
-                next = 0;
-            }
-            SetFrame(static_cast<uint32_t>(next));
-            if (!m_Playing) {
-                step = 0.0f;
-            }
-            if (m_Reverse != wasReverse) {
-                step = -step;
-            }
-            if (m_FrameMultiplier != oldMultiplier && oldMultiplier != 0.0f) {
-                step = step * m_FrameMultiplier / oldMultiplier;
-            }
-            if (!m_Handle.IsValid()) {
-                return;
-            }
-        }
-        m_FrameCarry = step;
+    if (!DeliverScriptCalls() || !AdvanceTimeline()) {
+        return;
     }
     if (m_Handler) {
         QueueEvent(kEventUpdate);
@@ -717,16 +477,6 @@ void Instance_Movie::Update()
     }
 }
 
-void Instance_Movie::SetPlayingRecursive(bool playing)
-{
-    m_Playing = playing;
-    for (Instance_Base* child : m_Children) {
-        if (Instance_Movie* movie = AsMovie(child)) {
-            movie->SetPlayingRecursive(playing);
-        }
-    }
-}
-
 void Instance_Movie::SetPausedRecursive(bool paused)
 {
     m_Paused = paused;
@@ -735,16 +485,6 @@ void Instance_Movie::SetPausedRecursive(bool paused)
             movie->SetPausedRecursive(paused);
         } else {
             child->SetVideoPaused(paused);
-        }
-    }
-}
-
-void Instance_Movie::SetReverseRecursive(bool reverse)
-{
-    m_Reverse = reverse;
-    for (Instance_Base* child : m_Children) {
-        if (Instance_Movie* movie = AsMovie(child)) {
-            movie->SetReverseRecursive(reverse);
         }
     }
 }
@@ -846,6 +586,64 @@ void Instance_Movie::DispatchEvents()
         m_PendingReady = false;
         m_Handler->OnReady(GetMovieHandle());
     }
+}
+
+void Instance_Movie::QueueScriptCall(const char* function, const String* argument)
+{
+    if (!GetScripts()) {
+        return;
+    }
+    ScriptCall call;
+    call.movie = m_Handle;
+    call.function = function;
+    if (argument) {
+        call.argument = *argument;
+    }
+    m_ScriptCalls.push_back(std::move(call));
+}
+
+void Instance_Movie::QueueRemoval()
+{
+    ScriptCall removal;
+    removal.movie = m_Handle;
+    m_ScriptCalls.push_back(std::move(removal));
+}
+
+void Instance_Movie::TakeScriptCalls(Instance_Movie& other)
+{
+    std::move(other.m_ScriptCalls.begin(), other.m_ScriptCalls.end(), std::back_inserter(m_ScriptCalls));
+    other.m_ScriptCalls.clear();
+}
+
+// Any script may remove any movie, so each call asks first whether its movie still lives. The
+// calls are taken out first: a script that shows another frame runs that frame's calls before
+// the rest of these, as they were raised.
+bool Instance_Movie::DeliverScriptCalls()
+{
+    std::vector<ScriptCall> calls;
+    calls.swap(m_ScriptCalls);
+    for (const ScriptCall& call : calls) {
+        Instance_Movie* movie = AsMovie(call.movie.GetAs<Instance_Base>());
+        if (!movie || movie->IsDeleted()) {
+            continue;
+        }
+        IInstanceScripts* scripts = movie->GetScripts();
+        if (!call.function) {
+            movie->RemoveFromParent(false);
+        } else if (!scripts) {
+            continue;
+        } else if (call.argument) {
+            scripts->CallFunction(*movie, call.function, *call.argument);
+        } else {
+            scripts->CallFunction(*movie, call.function);
+        }
+    }
+    if (m_ScriptCalls.empty()) {
+        // Kept for the next frame's calls.
+        calls.clear();
+        m_ScriptCalls.swap(calls);
+    }
+    return !m_Deleted;
 }
 
 bool Instance_Movie::AsksToEatMouse()

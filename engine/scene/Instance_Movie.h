@@ -143,6 +143,15 @@ private:
         int32_t type = 0;
         std::optional<String> label;
     };
+    // A script function a frame raised for a movie, run once the frame is whole; without a
+    // function, the movie's own removal by its frame's action.
+    struct ScriptCall {
+        WeakHandle movie;
+        const char* function = nullptr;
+        std::optional<String> argument;
+    };
+
+    static Instance_Movie* AsMovie(Instance_Base* instance);
 
     // The steps every creation shares after the instance exists: parent, material, handle,
     // OnCreate. False when the name is taken (the instance is then deleted).
@@ -151,12 +160,22 @@ private:
                                RInstanceClass* instanceClass);
     Instance_Base* MakeEmptyInstance(const String& instanceName, RInstanceClass* instanceClass) const;
     void InsertByDepth(Instance_Base* child, uint32_t depth);
+    // Timeline (Instance_MovieTimeline.cpp). ShowFrame and AdvanceTimeline are false when the
+    // movie is gone once the frame's script calls have run.
+    bool ShowFrame(uint32_t frame);
     void ApplyFrame();
     bool CreateTimelineChildren(const Definition_Movie& definition);
     void ApplyTimelineFrameToChildren(const Definition_Movie& definition);
+    bool AdvanceTimeline();
+
     void CreateScriptObject(Instance_Base& child);
-    void CallScript(const char* function);
-    void CallScript(const char* function, const String& argument);
+    // Script calls wait until the frame that raises them is whole (see ApplyFrame).
+    void QueueScriptCall(const char* function, const String* argument = nullptr);
+    void QueueRemoval();
+    // The calls another movie's frame raised, as part of this movie's frame.
+    void TakeScriptCalls(Instance_Movie& other);
+    // Runs the queued calls in order; false when this movie is gone afterwards.
+    bool DeliverScriptCalls();
     IInstanceScripts* GetScripts() const;
     IParticleEffects* GetParticleEffects() const;
     void DeleteParticles(bool destroyEffectChildren);
@@ -176,6 +195,7 @@ private:
     bool m_Frozen = false;
     IInstanceEventHandler* m_Handler = nullptr;
     std::deque<QueuedEvent> m_Events;
+    std::vector<ScriptCall> m_ScriptCalls;
     bool m_PendingReady = false;
     bool m_OwnsHandler = true;
     bool m_OnUpdateEnabled = false;

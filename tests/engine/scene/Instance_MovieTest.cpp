@@ -137,6 +137,67 @@ TEST_F(Instance_MovieTest, FrameActionsRaiseEventsInTheirOrder)
     EXPECT_FALSE(jumper->GetPlaying());
 }
 
+TEST_F(Instance_MovieTest, ScriptsRunOnceTheFrameIsWholeAndAMovieTheyRemoveGetsNoMoreCalls)
+{
+    tree.LoadDefinitions(Movie("Jumper", 8, 60, "<Label frame='5' name='five'/>"
+                                                "<Event frame='1' type='gotoAndStop' targetframe='5'/>"));
+    Instance_Movie* jumper = Create("Jumper", u"j");
+    RecordingHandler handler(tree.log);
+    jumper->SetEventHandler(&handler);
+    jumper->SetPlaying(true);
+    tree.TakeLog();
+    uint32_t frameSeen = 0;
+    bool playingSeen = true;
+    tree.scripts.onCall = [&](Instance_Base& instance, const std::string& function) {
+        if (function == "OnTimelineStop") {
+            auto& movie = static_cast<Instance_Movie&>(instance);
+            frameSeen = movie.GetFrame();
+            playingSeen = movie.GetPlaying();
+            movie.RemoveFromParent(false);
+        }
+    };
+    Step();
+    // The stop sees the goto done and play stopped; the frame's other calls and events never come.
+    EXPECT_EQ(tree.TakeLog(), Log({"j:OnTimelineStop", "h.j:OnRemoved"}));
+    EXPECT_EQ(frameSeen, 5u);
+    EXPECT_FALSE(playingSeen);
+    EXPECT_FALSE(tree.root->HasChild(String(u"j")));
+    Step();
+    EXPECT_TRUE(tree.TakeLog().empty());
+}
+
+TEST_F(Instance_MovieTest, AChildsScriptMayRemoveTheParentThatIsPlacingIt)
+{
+    tree.LoadDefinitions(Movie("Leaf", 1, 60) + Movie("Parent", 4, 60,
+                                                      Entry("a", "Leaf", 1, 0, 4, At(0, 0)) +
+                                                          Entry("b", "Leaf", 2, 0, 4, At(0, 0))));
+    tree.scripts.onCall = [this](Instance_Base& instance, const std::string& function) {
+        if (function == "OnFrameChanged" && instance.GetName() == u"a") {
+            tree.Child(u"p")->RemoveFromParent(false);
+        }
+    };
+    EXPECT_FALSE(Create("Parent", u"p"));
+    EXPECT_EQ(tree.TakeLog(), Log({"a:OnFrameChanged"}));
+    EXPECT_FALSE(tree.root->HasChild(String(u"p")));
+    EXPECT_EQ(tree.live, 0);
+}
+
+TEST_F(Instance_MovieTest, AFrameAScriptShowsRunsItsCallsBeforeTheRestOfTheFramesCalls)
+{
+    tree.LoadDefinitions(Movie("Labels", 4, 60, "<Label frame='1' name='one'/><Label frame='2' name='two'/>"));
+    Instance_Movie* movie = Create("Labels", u"m");
+    tree.TakeLog();
+    tree.scripts.onCall = [movie](Instance_Base&, const std::string& function) {
+        if (function == "OnFrameChanged" && movie->GetFrame() == 1) {
+            movie->SetFrame(2);
+        }
+    };
+    movie->SetFrame(1);
+    EXPECT_EQ(tree.TakeLog(),
+              Log({"m:OnFrameChanged", "m:OnFrameChanged", "m:OnFrameChanged(two)", "m:OnFrameChanged(one)"}));
+    EXPECT_EQ(movie->GetFrame(), 2u);
+}
+
 TEST_F(Instance_MovieTest, ChangingTheMultiplierDuringAFrameRescalesTheRestOfTheStep)
 {
     tree.LoadDefinitions(Movie("Fast", 20, 60));
