@@ -1,7 +1,8 @@
 // Runs every benchmark and then, for each case of ours named "<case>/Device..." (the software
 // device) or "<case>/Engine..." (other engine code) with a peer named "<case>/Sdl..." (SDL2's
 // software renderer) or "<case>/Floor..." (the least that could do the same work), prints both
-// times and the ratio of ours to the peer's: below 1 ours is faster.
+// times and the ratio of ours to the peer's: below 1 ours is faster. For a case run at several
+// sizes (counter "n"), it prints how the time of the largest size compares with the smallest.
 // With --benchmark_repetitions the medians are compared; add
 // --benchmark_enable_random_interleaving=true to interleave the repetitions.
 #include <benchmark/benchmark.h>
@@ -31,6 +32,10 @@ public:
             if (median) {
                 m_Medians[name] = true;
             }
+            const auto size = run.counters.find("n");
+            if (size != run.counters.end()) {
+                m_SecondsBySize[name.substr(0, name.find('/'))][size->second.value] = seconds;
+            }
         }
     }
 
@@ -57,11 +62,22 @@ public:
                             seconds / found->second);
             }
         }
+        for (const auto& [name, bySize] : m_SecondsBySize) {
+            if (bySize.size() < 2) {
+                continue;
+            }
+            const auto& [smallSize, smallSeconds] = *bySize.begin();
+            const auto& [largeSize, largeSeconds] = *bySize.rbegin();
+            std::printf("%-36s %.0fx the size (%.0f to %.0f) takes %.2fx the time\n", name.c_str(),
+                        largeSize / smallSize, smallSize, largeSize, largeSeconds / smallSeconds);
+        }
     }
 
 private:
     std::map<std::string, double> m_Seconds;
     std::map<std::string, bool> m_Medians;
+    // Seconds by size, for each case run at several sizes.
+    std::map<std::string, std::map<double, double>> m_SecondsBySize;
 };
 
 } // namespace

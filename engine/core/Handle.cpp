@@ -141,7 +141,7 @@ WeakHandle HandlePool::Allocate(void* object, uint32_t slotType, IHandleInstance
 {
     if (m_FreeIndexes.empty()) {
         if (m_Slots.size() == m_Capacity) {
-            m_Capacity += kGrowStep;
+            m_Capacity = m_Capacity == 0 ? kInitialCapacity : m_Capacity * 2;
             m_Slots.reserve(m_Capacity);
         }
         m_Slots.emplace_back();

@@ -88,7 +88,8 @@ private:
 // invalid after its slot is taken again. Main thread only.
 class HandlePool {
 public:
-    static constexpr uint32_t kGrowStep = 16;
+    // The first table's size; it doubles when full, so filling it costs linear time.
+    static constexpr uint32_t kInitialCapacity = 16;
 
     HandlePool();
     ~HandlePool();

@@ -50,6 +50,7 @@ Instance_Movie::~Instance_Movie()
         delete child;
     }
     m_Children.clear();
+    m_ChildrenByName.Clear();
     m_DrawOrder.clear();
     m_PendingDelete.clear();
     if (m_OwnsHandler) {
@@ -112,8 +113,7 @@ Definition_Movie* Instance_Movie::FindDefinition() const
 
 bool Instance_Movie::HasChild(const String& name) const
 {
-    return std::any_of(m_Children.begin(), m_Children.end(),
-                       [&name](const Instance_Base* child) { return child->GetName() == name; });
+    return m_ChildrenByName.Find(name) != nullptr;
 }
 
 Instance_Base* Instance_Movie::MakeEmptyInstance(const String& instanceName, RInstanceClass* instanceClass) const
@@ -139,7 +139,8 @@ Instance_Base* Instance_Movie::MakeEmptyInstance(const String& instanceName, RIn
 bool Instance_Movie::AdoptChild(Instance_Base* child)
 {
     // A removed movie takes no children: they would outlive it in the tree.
-    if (!GetHost() || m_Deleted || HasChild(child->GetName())) {
+    const size_t nameHash = ChildNameIndex::Hash(child->GetName());
+    if (!GetHost() || m_Deleted || m_ChildrenByName.Find(child->GetName(), nameHash)) {
         delete child;
         return false;
     }
@@ -153,6 +154,8 @@ bool Instance_Movie::AdoptChild(Instance_Base* child)
             movie->m_Handler->OnCreate(movie->GetMovieHandle());
         }
     }
+    m_Children.push_back(child);
+    m_ChildrenByName.Add(child, nameHash);
     return true;
 }
 
@@ -174,7 +177,6 @@ WeakHandle Instance_Movie::CreateChildCore(const String& definitionName, const S
         return WeakHandle();
     }
     m_DrawOrder.push_back(child);
-    m_Children.push_back(child);
     CreateScriptObject(*child);
     Instance_Movie* movie = AsMovie(child);
     if (initialise && movie) {
@@ -238,7 +240,6 @@ WeakHandle Instance_Movie::SpawnParticleEffect(const String& effectName, const S
     }
     effects->SetEffectOwner(*effect);
     m_DrawOrder.push_back(effect);
-    m_Children.push_back(effect);
     CreateScriptObject(*effect);
     effect->SetPosition(x, y);
     return effect->GetHandle();
@@ -271,13 +272,7 @@ WeakHandle Instance_Movie::FindChildByPath(const String& path) const
         if (!movie) {
             return WeakHandle();
         }
-        found = nullptr;
-        for (const Instance_Base* child : movie->m_Children) {
-            if (child->GetName() == segment) {
-                found = child;
-                break;
-            }
-        }
+        found = movie->m_ChildrenByName.Find(segment);
         if (!found) {
             return WeakHandle();
         }
@@ -291,10 +286,8 @@ WeakHandle Instance_Movie::FindChildByPath(const String& path) const
 
 WeakHandle Instance_Movie::FindDescendant(const String& name) const
 {
-    for (const Instance_Base* child : m_Children) {
-        if (child->GetName() == name) {
-            return child->GetHandle();
-        }
+    if (const Instance_Base* child = m_ChildrenByName.Find(name)) {
+        return child->GetHandle();
     }
     for (Instance_Base* child : m_Children) {
         if (const Instance_Movie* movie = AsMovie(child)) {
@@ -337,10 +330,11 @@ void Instance_Movie::RemoveFromList(InstancePointerList& list, Instance_Base* ch
 
 void Instance_Movie::RemoveChild(Instance_Base* child)
 {
-    if (!child || std::find(m_Children.begin(), m_Children.end(), child) == m_Children.end()) {
+    if (!child || m_ChildrenByName.Find(child->GetName()) != child) {
         return;
     }
     child->Destroy();
+    m_ChildrenByName.Remove(child);
     RemoveFromList(m_Children, child);
     RemoveFromList(m_DrawOrder, child);
     m_PendingDelete.push_back(child);
@@ -348,13 +342,9 @@ void Instance_Movie::RemoveChild(Instance_Base* child)
 
 void Instance_Movie::RemoveChildByName(const String& name)
 {
-    for (Instance_Base* child : m_Children) {
-        if (child->GetName() == name) {
-            if (m_Frozen || child->GetTimelineIndex() == -1) {
-                RemoveChild(child);
-            }
-            return;
-        }
+    Instance_Base* child = m_ChildrenByName.Find(name);
+    if (child && (m_Frozen || child->GetTimelineIndex() == -1)) {
+        RemoveChild(child);
     }
 }
 
@@ -441,8 +431,9 @@ void Instance_Movie::Update()
     }
 
     // A snapshot, so that a child removed during the walk never makes the walk skip a sibling.
-    std::vector<WeakHandle> children;
-    children.reserve(m_Children.size());
+    // Its buffer serves every step; it is taken out while in use, should an update come back here.
+    std::vector<WeakHandle> children = std::move(m_UpdateSnapshot);
+    children.clear();
     for (const Instance_Base* child : m_Children) {
         children.push_back(child->GetHandle());
     }
@@ -459,6 +450,7 @@ void Instance_Movie::Update()
             finishedEffects.push_back(child);
         }
     }
+    m_UpdateSnapshot = std::move(children);
     for (Instance_Base* effect : finishedEffects) {
         RemoveChild(effect);
     }
@@ -556,7 +548,7 @@ void Instance_Movie::DispatchEvents()
     bool readyDelivered = false;
     while (!m_Events.empty()) {
         const QueuedEvent event = std::move(m_Events.front());
-        m_Events.pop_front();
+        m_Events.erase(m_Events.begin());
         if (!m_Handler || m_Deleted) {
             continue;
         }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <vector>
 
+#include "engine/scene/ChildNameIndex.h"
 #include "engine/scene/Instance_Base.h"
 
 namespace KavellEngine {
@@ -154,7 +154,8 @@ private:
     static Instance_Movie* AsMovie(Instance_Base* instance);
 
     // The steps every creation shares after the instance exists: parent, material, handle,
-    // OnCreate. False when the name is taken (the instance is then deleted).
+    // OnCreate, and its place among the children (the caller places it in the drawing order).
+    // False when the name is taken (the instance is then deleted).
     bool AdoptChild(Instance_Base* child);
     WeakHandle CreateChildCore(const String& definitionName, const String& instanceName, bool initialise,
                                RInstanceClass* instanceClass);
@@ -183,6 +184,9 @@ private:
 
     String m_UserData;
     InstancePointerList m_Children;
+    ChildNameIndex m_ChildrenByName;
+    // The handles of the children an update walks, kept between steps.
+    std::vector<WeakHandle> m_UpdateSnapshot;
     InstancePointerList m_PendingDelete;
     InstancePointerList m_DrawOrder;
     int32_t m_AppliedFrame = -1;
@@ -194,7 +198,8 @@ private:
     bool m_Reverse = false;
     bool m_Frozen = false;
     IInstanceEventHandler* m_Handler = nullptr;
-    std::deque<QueuedEvent> m_Events;
+    // A vector: an empty deque allocates, and a tree holds thousands of movies.
+    std::vector<QueuedEvent> m_Events;
     std::vector<ScriptCall> m_ScriptCalls;
     bool m_PendingReady = false;
     bool m_OwnsHandler = true;

@@ -204,7 +204,6 @@ bool Instance_Movie::CreateTimelineChildren(const Definition_Movie& definition)
             continue;
         }
         InsertByDepth(child, entry.depth);
-        m_Children.push_back(child);
         CreateScriptObject(*child);
         created = true;
         if (Instance_Movie* movie = AsMovie(child)) {

@@ -105,12 +105,12 @@ TEST(HandlePoolTest, FreedIndexesAreReusedLastInFirstOut)
     EXPECT_EQ(pool.GetSlotCount(), 3u);
 }
 
-TEST(HandlePoolTest, TableGrowsSixteenSlotsAtATime)
+TEST(HandlePoolTest, TableStartsAtSixteenSlotsAndDoubles)
 {
     HandlePool pool;
     EXPECT_EQ(pool.GetCapacity(), 0u);
-    int objects[17] = {};
-    WeakHandle handles[17];
+    int objects[33] = {};
+    WeakHandle handles[33];
     for (int i = 0; i < 16; ++i) {
         handles[i] = pool.Allocate(&objects[i], kSlotTimer);
     }
@@ -118,7 +118,11 @@ TEST(HandlePoolTest, TableGrowsSixteenSlotsAtATime)
     handles[16] = pool.Allocate(&objects[16], kSlotTimer);
     EXPECT_EQ(pool.GetCapacity(), 32u);
     EXPECT_EQ(pool.GetSlotCount(), 17u);
-    for (int i = 0; i < 17; ++i) {
+    for (int i = 17; i < 33; ++i) {
+        handles[i] = pool.Allocate(&objects[i], kSlotTimer);
+    }
+    EXPECT_EQ(pool.GetCapacity(), 64u);
+    for (int i = 0; i < 33; ++i) {
         EXPECT_EQ(handles[i].Get(), &objects[i]);
     }
 }

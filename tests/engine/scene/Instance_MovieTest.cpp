@@ -372,6 +372,29 @@ TEST_F(Instance_MovieTest, CreationLookupAndCloning)
     EXPECT_TRUE(copy->HasChild(String(u"inner")));
 }
 
+TEST_F(Instance_MovieTest, AChildsNameIsFreeOnceItIsRemovedAndOnlyItsOwnParentRemovesIt)
+{
+    Instance_Movie* left = tree.Get(tree.root->CreateEmptyChild(String(u"left"), nullptr));
+    Instance_Movie* right = tree.Get(tree.root->CreateEmptyChild(String(u"right"), nullptr));
+    const WeakHandle first = left->CreateEmptyChild(String(u"a"), nullptr);
+    const WeakHandle cousin = right->CreateEmptyChild(String(u"a"), nullptr);
+    EXPECT_FALSE(left->CreateEmptyChild(String(u"a"), nullptr).IsValid());
+
+    // A child of the same name under another movie is not this movie's to remove.
+    left->RemoveChild(cousin.GetAs<Instance_Base>());
+    EXPECT_TRUE(cousin.IsValid());
+    EXPECT_EQ(left->FindChildByPath(String(u"a")), first);
+
+    left->RemoveChildByName(String(u"a"));
+    EXPECT_FALSE(first.IsValid());
+    EXPECT_FALSE(left->HasChild(String(u"a")));
+    const WeakHandle second = left->CreateEmptyChild(String(u"a"), nullptr);
+    ASSERT_TRUE(second.IsValid());
+    EXPECT_EQ(left->FindChildByPath(String(u"a")), second);
+    EXPECT_EQ(tree.root->FindDescendant(String(u"a")), second);
+    EXPECT_EQ(left->GetChildren().size(), 1u);
+}
+
 TEST_F(Instance_MovieTest, FramesStayInsideTheTimeline)
 {
     tree.LoadDefinitions(Movie("Loop", 6, 60, "<Event frame='1' type='gotoAndPlay' targetframe='2'/>"
