@@ -29,6 +29,10 @@ class Instance_Movie : public Instance_Base, public IInstanceContainer {
         kEventTimelineStop = 7,
     };
 
+    // A step shows at most this many frames (61,440 a second): a faster rate is a damaged
+    // definition, and every frame shown runs its actions.
+    static constexpr uint32_t kMaxFramesPerStep = 1024;
+
     Instance_Movie() = default;
     ~Instance_Movie() override;
 

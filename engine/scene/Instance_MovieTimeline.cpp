@@ -15,6 +15,31 @@ namespace {
 // Deep enough for any real chain of goto actions, shallow enough to stop a circle of them.
 constexpr int32_t kMaxFrameNesting = 64;
 
+// The frames a step is due to show, split once: the direction, the whole frames and the
+// fraction carried to the next step. Counting the whole frames down one by one in a float would
+// never end once a rate is too large for the float to lose 1.
+struct FramesDue {
+    explicit FramesDue(float frames)
+    {
+        direction = std::signbit(frames) ? -1.0f : 1.0f;
+        const float size = std::fabs(frames);
+        if (size >= static_cast<float>(Instance_Movie::kMaxFramesPerStep + 1)) {
+            // The excess of a damaged rate is dropped.
+            whole = Instance_Movie::kMaxFramesPerStep;
+        } else if (size >= 1.0f) {
+            whole = static_cast<uint32_t>(size);
+            fraction = size - static_cast<float>(whole);
+        } else {
+            fraction = size;
+        }
+    }
+    float Total() const { return direction * (static_cast<float>(whole) + fraction); }
+
+    float direction = 1.0f;
+    uint32_t whole = 0;
+    float fraction = 0.0f;
+};
+
 } // namespace
 
 uint32_t Instance_Movie::GetNumFrames() const
@@ -224,9 +249,9 @@ bool Instance_Movie::AdvanceTimeline()
         return true;
     }
     const float rate = m_Reverse ? -m_FrameMultiplier : m_FrameMultiplier;
-    float step = static_cast<float>(definition->GetFps()) / 60.0f * rate + m_FrameCarry;
-    while (std::fabs(step) >= 1.0f) {
-        step = step >= 0.0f ? step - 1.0f : step + 1.0f;
+    FramesDue due(static_cast<float>(definition->GetFps()) / 60.0f * rate + m_FrameCarry);
+    while (due.whole > 0) {
+        --due.whole;
         const bool wasReverse = m_Reverse;
         const float oldMultiplier = m_FrameMultiplier;
         int64_t next = m_Reverse ? int64_t(m_AppliedFrame) - 1 : int64_t(m_AppliedFrame) + 1;
@@ -237,16 +262,16 @@ bool Instance_Movie::AdvanceTimeline()
             return false;
         }
         if (!m_Playing) {
-            step = 0.0f;
+            due = FramesDue(0.0f);
         }
         if (m_Reverse != wasReverse) {
-            step = -step;
+            due.direction = -due.direction;
         }
         if (m_FrameMultiplier != oldMultiplier && oldMultiplier != 0.0f) {
-            step = step * m_FrameMultiplier / oldMultiplier;
+            due = FramesDue(due.Total() * m_FrameMultiplier / oldMultiplier);
         }
     }
-    m_FrameCarry = step;
+    m_FrameCarry = due.Total();
     return true;
 }
 

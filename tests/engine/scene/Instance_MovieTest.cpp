@@ -99,6 +99,25 @@ TEST_F(Instance_MovieTest, PlaybackFollowsTheFrameRateWithTheFractionCarried)
     }
 }
 
+TEST_F(Instance_MovieTest, AHugeFrameRateShowsABoundedNumberOfFramesAStep)
+{
+    // Rates so large that a float counting frames down would never reach zero, or would take
+    // millions of frames a step; the largest is what "-1" reads as.
+    for (const char* fps : {"100000000", "3000000000", "4294967295"}) {
+        tree.LoadDefinitions(std::string("<Definition type='movie' name='Racing' length='7' fps='") + fps + "'/>");
+        Instance_Movie* movie = Create("Racing", u"m");
+        ASSERT_NE(movie, nullptr) << fps;
+        movie->SetPlaying(true);
+        for (uint32_t step = 1; step <= 2; ++step) {
+            Step();
+            EXPECT_EQ(movie->GetFrame(), step * Instance_Movie::kMaxFramesPerStep % 7) << fps;
+        }
+        EXPECT_TRUE(movie->GetPlaying()) << fps;
+        movie->RemoveFromParent(false);
+        Step();
+    }
+}
+
 TEST_F(Instance_MovieTest, FrameActionsRaiseEventsInTheirOrder)
 {
     tree.LoadDefinitions(Movie("Stopper", 5, 60, "<Label frame='2' name='two'/><Event frame='3' type='stop'/>") +
