@@ -221,6 +221,16 @@ void SampleBilinearSpan(const TexelGrid& texture, double s, double dsdx, double 
         }
         return;
     }
+    const double sLast = s + dsdx * (count - 1);
+    const double tLast = t + dtdx * (count - 1);
+    if (std::max({std::fabs(s), std::fabs(sLast), std::fabs(t), std::fabs(tLast)}) <= kFixedRunReach) {
+        // Within reach at both ends, and so all along: the steps are within reach too.
+        const bool moves = count > 1;
+        const FixedRun run{Fixed(s), moves ? int64_t(std::llround(dsdx * kOne)) : 0, Fixed(t),
+                           moves ? int64_t(std::llround(dtdx * kOne)) : 0};
+        SampleBilinear(texture, run, out, count);
+        return;
+    }
     int sFirst, sEnd, tFirst, tEnd;
     WithinReach(s, dsdx, count, sFirst, sEnd);
     WithinReach(t, dtdx, count, tFirst, tEnd);
