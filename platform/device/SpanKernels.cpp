@@ -33,14 +33,11 @@ void BlendAdditiveScalar(const uint32_t* source, uint32_t* dest, int count, uint
     }
 }
 
-bool AllOpaqueScalar(const uint32_t* pixels, int count)
+void BlendAlphaOverScalar(const uint32_t* source, uint32_t background, uint32_t* dest, int count, uint32_t opaque)
 {
     for (int i = 0; i < count; ++i) {
-        if (Alpha(pixels[i]) != 0xFF) {
-            return false;
-        }
+        dest[i] = PixelMath::BlendAlpha(source[i], background) | opaque;
     }
-    return true;
 }
 
 void CopyOpaqueScalar(const uint32_t* source, uint32_t* dest, int count)
@@ -100,38 +97,51 @@ void ModulateConstant(const uint32_t* source, uint32_t color, uint32_t* out, int
     ModulateConstantScalar(source + i, color, out + i, count - i);
 }
 
-void BlendAlpha(const uint32_t* source, uint32_t* dest, int count, uint32_t opaque)
+// Four pixels of source over destination: s a + d (255 - a), rounded once.
+inline __m128i OverFour(__m128i src, __m128i dst)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i full = _mm_set1_epi16(255);
+    const __m128i srcLow = _mm_unpacklo_epi8(src, zero);
+    const __m128i srcHigh = _mm_unpackhi_epi8(src, zero);
+    const __m128i alphaLow = SpreadAlpha(srcLow);
+    const __m128i alphaHigh = SpreadAlpha(srcHigh);
+    const __m128i low = Div255Lanes(_mm_add_epi16(_mm_mullo_epi16(srcLow, alphaLow),
+                                                  _mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), _mm_sub_epi16(full, alphaLow))));
+    const __m128i high = Div255Lanes(_mm_add_epi16(_mm_mullo_epi16(srcHigh, alphaHigh),
+                                                   _mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), _mm_sub_epi16(full, alphaHigh))));
+    return _mm_packus_epi16(low, high);
+}
+
+void BlendAlpha(const uint32_t* source, uint32_t* dest, int count, uint32_t opaque)
+{
     const __m128i set = _mm_set1_epi32(static_cast<int>(opaque));
+    const __m128i ones = _mm_set1_epi8(-1);
     int i = 0;
-    for (; i + 4 <= count; i += 4) {
+    for (; i + 8 <= count; i += 8) {
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i + 4));
+        // Runs of fully transparent or fully opaque texels are common: they need no arithmetic,
+        // which would give the same bytes. A transparent texel leaves the destination as it is,
+        // which on a target without alpha already reads as opaque.
+        const __m128i anyAlpha = _mm_srli_epi32(_mm_or_si128(first, second), 24);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(anyAlpha, _mm_setzero_si128())) == 0xFFFF) {
+            continue;
+        }
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(first, second), ones)) & 0x8888) == 0x8888) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), first);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i + 4), second);
+            continue;
+        }
+        __m128i* out = reinterpret_cast<__m128i*>(dest + i);
+        _mm_storeu_si128(out, _mm_or_si128(OverFour(first, _mm_loadu_si128(out)), set));
+        _mm_storeu_si128(out + 1, _mm_or_si128(OverFour(second, _mm_loadu_si128(out + 1)), set));
+    }
+    if (i + 4 <= count) {
+        __m128i* out = reinterpret_cast<__m128i*>(dest + i);
         const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
-        // Runs of fully transparent or fully opaque texels are common: skip the arithmetic. A
-        // transparent texel leaves the destination as it is, which on a target without alpha
-        // already reads as opaque.
-        const int alphaTop = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_srli_epi32(src, 24), zero)) & 0x1111;
-        if (alphaTop == 0x1111) {
-            continue;
-        }
-        const int opaqueTexels = _mm_movemask_epi8(_mm_cmpeq_epi8(src, _mm_set1_epi8(-1))) & 0x8888;
-        if (opaqueTexels == 0x8888) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), src);
-            continue;
-        }
-        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dest + i));
-        const __m128i srcLow = _mm_unpacklo_epi8(src, zero);
-        const __m128i srcHigh = _mm_unpackhi_epi8(src, zero);
-        const __m128i alphaLow = SpreadAlpha(srcLow);
-        const __m128i alphaHigh = SpreadAlpha(srcHigh);
-        const __m128i low = Div255Lanes(_mm_add_epi16(_mm_mullo_epi16(srcLow, alphaLow),
-                                                      _mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero),
-                                                                      _mm_sub_epi16(full, alphaLow))));
-        const __m128i high = Div255Lanes(_mm_add_epi16(_mm_mullo_epi16(srcHigh, alphaHigh),
-                                                       _mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero),
-                                                                       _mm_sub_epi16(full, alphaHigh))));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), _mm_or_si128(_mm_packus_epi16(low, high), set));
+        _mm_storeu_si128(out, _mm_or_si128(OverFour(src, _mm_loadu_si128(out)), set));
+        i += 4;
     }
     BlendAlphaScalar(source + i, dest + i, count - i, opaque);
 }
@@ -154,15 +164,26 @@ void BlendAdditive(const uint32_t* source, uint32_t* dest, int count, uint32_t o
     BlendAdditiveScalar(source + i, dest + i, count - i, opaque);
 }
 
-bool AllOpaque(const uint32_t* pixels, int count)
+void BlendAlphaOver(const uint32_t* source, uint32_t background, uint32_t* dest, int count, uint32_t opaque)
 {
-    __m128i all = _mm_set1_epi32(-1);
+    const __m128i set = _mm_set1_epi32(static_cast<int>(opaque));
+    const __m128i under = _mm_set1_epi32(static_cast<int>(background));
+    const __m128i shown = _mm_or_si128(under, set);
+    const __m128i ones = _mm_set1_epi8(-1);
     int i = 0;
     for (; i + 4 <= count; i += 4) {
-        all = _mm_and_si128(all, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i)));
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        __m128i result;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(src, 24), _mm_setzero_si128())) == 0xFFFF) {
+            result = shown;
+        } else if ((_mm_movemask_epi8(_mm_cmpeq_epi8(src, ones)) & 0x8888) == 0x8888) {
+            result = src;
+        } else {
+            result = _mm_or_si128(OverFour(src, under), set);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), result);
     }
-    const int alphas = _mm_movemask_epi8(_mm_cmpeq_epi8(all, _mm_set1_epi32(-1))) & 0x8888;
-    return alphas == 0x8888 && AllOpaqueScalar(pixels + i, count - i);
+    BlendAlphaOverScalar(source + i, background, dest + i, count - i, opaque);
 }
 
 void Fill(uint32_t* dest, uint32_t value, size_t count)
@@ -221,9 +242,9 @@ void BlendAdditive(const uint32_t* source, uint32_t* dest, int count, uint32_t o
     BlendAdditiveScalar(source, dest, count, opaque);
 }
 
-bool AllOpaque(const uint32_t* pixels, int count)
+void BlendAlphaOver(const uint32_t* source, uint32_t background, uint32_t* dest, int count, uint32_t opaque)
 {
-    return AllOpaqueScalar(pixels, count);
+    BlendAlphaOverScalar(source, background, dest, count, opaque);
 }
 
 #endif

@@ -20,9 +20,10 @@ void BlendAlphaScalar(const uint32_t* source, uint32_t* dest, int count, uint32_
 void BlendAdditive(const uint32_t* source, uint32_t* dest, int count, uint32_t opaque);
 void BlendAdditiveScalar(const uint32_t* source, uint32_t* dest, int count, uint32_t opaque);
 
-// Whether every pixel has alpha 255.
-bool AllOpaque(const uint32_t* pixels, int count);
-bool AllOpaqueScalar(const uint32_t* pixels, int count);
+// dest = source over a destination of one colour, with the bits of `opaque` set; dest is only
+// written, for a row whose clear is still to be made.
+void BlendAlphaOver(const uint32_t* source, uint32_t background, uint32_t* dest, int count, uint32_t opaque);
+void BlendAlphaOverScalar(const uint32_t* source, uint32_t background, uint32_t* dest, int count, uint32_t opaque);
 
 // dest = value, for clearing.
 void Fill(uint32_t* dest, uint32_t value, size_t count);

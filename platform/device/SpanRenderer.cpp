@@ -372,21 +372,28 @@ void SpanRenderer::Draw(int x, int y, int count, const SpanParams& params)
         }
         allPass = DepthTest(x + first, y, params, first, n, allPass);
         if (m_Write != Write::Keep) {
-            Store(Destination(x + first, y, fragments, n, allPass), fragments, n, allPass);
+            WriteSpan(x + first, y, fragments, n, allPass);
         }
     }
 }
 
-uint32_t* SpanRenderer::Destination(int x, int y, const uint32_t* fragments, int count, bool allPass)
+void SpanRenderer::WriteSpan(int x, int y, const uint32_t* fragments, int count, bool allPass)
 {
-    // Pixels that are replaced without being read need no pending clear under them.
+    // On a row whose clear is still to be made, pixels that are replaced, or blended over the
+    // clear colour, need not be filled first.
     Surface& target = *m_State.target;
     const auto row = static_cast<uint32_t>(y);
-    const bool replaces = allPass && target.IsColorFillPending(row) &&
-                          (m_Write == Write::Replace || (m_Write == Write::Alpha && Kernels::AllOpaque(fragments, count)));
-    uint32_t* pixels = replaces ? target.ColorRowOverwriting(row, static_cast<uint32_t>(x), static_cast<uint32_t>(count))
-                                : target.ColorRow(row);
-    return pixels + x;
+    if (allPass && target.IsColorFillPending(row) && (m_Write == Write::Replace || m_Write == Write::Alpha)) {
+        const uint32_t background = target.PendingColor();
+        uint32_t* dest = target.ColorRowOverwriting(row, static_cast<uint32_t>(x), static_cast<uint32_t>(count)) + x;
+        if (m_Write == Write::Alpha) {
+            Kernels::BlendAlphaOver(fragments, background, dest, count, m_ForceOpaque ? 0xFF000000u : 0u);
+        } else {
+            Store(dest, fragments, count, true);
+        }
+        return;
+    }
+    Store(target.ColorRow(row) + x, fragments, count, allPass);
 }
 
 } // namespace Platform::Gfx

@@ -65,7 +65,8 @@ private:
     const uint32_t* Fragments(const SpanParams& params, int first, int count);
     bool AlphaTest(const uint32_t* fragments, int count);
     bool DepthTest(int x, int y, const SpanParams& params, int first, int count, bool allPass);
-    uint32_t* Destination(int x, int y, const uint32_t* fragments, int count, bool allPass);
+    // Writes a chunk of fragments to the target at (x, y).
+    void WriteSpan(int x, int y, const uint32_t* fragments, int count, bool allPass);
     void Store(uint32_t* dest, const uint32_t* fragments, int count, bool allPass);
 
     static constexpr int kChunk = 1024;

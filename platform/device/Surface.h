@@ -56,6 +56,7 @@ public:
     // covers the screen never pays for its clear.
     void FillColor(uint32_t value);
     bool IsColorFillPending(uint32_t y) const { return m_PendingRowCount > 0 && m_PendingRows[y]; }
+    uint32_t PendingColor() const { return m_PendingColor; }
     // The row for a caller that writes every pixel of [x, x + count) without reading them.
     uint32_t* ColorRowOverwriting(uint32_t y, uint32_t x, uint32_t count);
     uint16_t* DepthRow(uint32_t y)

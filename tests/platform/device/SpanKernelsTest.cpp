@@ -9,14 +9,22 @@ using namespace Platform::Gfx;
 
 namespace {
 
-// Random pixels with many alphas at the ends of the range, where the vector paths take
-// shortcuts, and runs whose length is not a multiple of the vector width.
+// Random pixels in runs of one kind (transparent, opaque or any alpha), so that the vector
+// paths meet whole groups at the ends of the alpha range, where they take shortcuts, and runs
+// whose length is not a multiple of the vector width.
 std::vector<uint32_t> RandomPixels(std::mt19937& random, size_t count)
 {
     std::vector<uint32_t> pixels(count);
+    uint32_t kind = 0;
+    size_t runLeft = 0;
     for (uint32_t& pixel : pixels) {
+        if (runLeft == 0) {
+            kind = random() % 4;
+            runLeft = 1 + random() % 12;
+        }
+        --runLeft;
         pixel = random();
-        switch (random() % 4) {
+        switch (kind) {
         case 0: pixel &= 0x00FFFFFF; break;
         case 1: pixel |= 0xFF000000; break;
         default: break;
@@ -60,17 +68,16 @@ TEST(SpanKernelsTest, VectorLoopsMatchTheScalarArithmetic)
             ASSERT_EQ(fast, slow) << "additive, round " << round << std::hex << ", opaque bits " << opaque;
         }
 
-        // Mostly opaque runs, some with one translucent pixel.
-        std::vector<uint32_t> opaqueRun = source;
-        for (uint32_t& pixel : opaqueRun) {
-            pixel |= 0xFF000000u;
+        // Over one colour, as over a row whose clear is still to be made.
+        const uint32_t background = dest[0];
+        for (const uint32_t opaque : {0u, 0xFF000000u}) {
+            Kernels::BlendAlphaOver(source.data(), background | opaque, fast.data(), int(count), opaque);
+            Kernels::BlendAlphaOverScalar(source.data(), background | opaque, slow.data(), int(count), opaque);
+            ASSERT_EQ(fast, slow) << "alpha over a colour, round " << round;
+            std::vector<uint32_t> filled(count, background | opaque);
+            Kernels::BlendAlphaScalar(source.data(), filled.data(), int(count), opaque);
+            ASSERT_EQ(fast, filled) << "alpha over a colour as over a filled row, round " << round;
         }
-        if (round % 2) {
-            opaqueRun[random() % count] &= 0xFEFFFFFFu;
-        }
-        ASSERT_EQ(Kernels::AllOpaque(opaqueRun.data(), int(count)), Kernels::AllOpaqueScalar(opaqueRun.data(), int(count)))
-            << "opacity, round " << round;
-        ASSERT_EQ(Kernels::AllOpaqueScalar(opaqueRun.data(), int(count)), round % 2 == 0) << "opacity, round " << round;
 
         Kernels::CopyOpaque(source.data(), fast.data(), int(count));
         Kernels::CopyOpaqueScalar(source.data(), slow.data(), int(count));
