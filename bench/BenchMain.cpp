@@ -3,7 +3,8 @@
 // software renderer) or "<case>/Floor..." (the least that could do the same work), prints both
 // times and the ratio of ours to the peer's: below 1 ours is faster. For a case run at several
 // sizes (counter "n"), it prints how the time of the largest size compares with the smallest.
-// With --benchmark_repetitions the medians are compared; add
+// The times are CPU times, which other work on a shared machine disturbs less than wall-clock
+// times. With --benchmark_repetitions the medians are compared; add
 // --benchmark_enable_random_interleaving=true to interleave the repetitions.
 #include <benchmark/benchmark.h>
 
@@ -27,7 +28,7 @@ public:
             if (!median && (run.run_type != Run::RT_Iteration || m_Medians.count(name))) {
                 continue;
             }
-            const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const double seconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             m_Seconds[name] = seconds;
             if (median) {
                 m_Medians[name] = true;
