@@ -329,8 +329,8 @@ void RPfxExplosionEmitterAction::Apply(EffectParticle& particle, float time, flo
     ParticleActionState* next = particle.GetActionState(m_Owner->GetOwner(), this, 0, particle.age);
     CatchUp(*next, particle.age, interval, [&] {
         const auto count = static_cast<int32_t>(EffectRandomRange(float(m_Parameters.minParticles), float(m_Parameters.maxParticles)));
-        for (int32_t i = 0; i < count; ++i) {
-            emitted->Spawn(&particle);
+        // Once the effect refuses spawns, the rest of the burst would be refused as well.
+        for (int32_t i = 0; i < count && emitted->Spawn(&particle); ++i) {
         }
     });
 }

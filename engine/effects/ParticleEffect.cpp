@@ -350,6 +350,14 @@ bool EffectTemplate::RunActions(const std::vector<RPfxActionBase*>& actions, Eff
 
 EffectParticle* EffectTemplate::Spawn(EffectParticle* parent)
 {
+    if (!m_Owner.CanSpawn()) {
+        return nullptr;
+    }
+    struct Nesting {
+        ParticleEffect& effect;
+        explicit Nesting(ParticleEffect& owner) : effect(owner) { effect.EnterSpawn(); }
+        ~Nesting() { effect.LeaveSpawn(); }
+    } nesting(m_Owner);
     EffectParticle* particle = m_Owner.AllocateParticle(m_Lifetime, parent);
     if (parent) {
         particle->x = parent->x;

@@ -132,6 +132,7 @@ public:
     void Read(const XmlNode& element);
     std::unique_ptr<EffectTemplate> Clone(ParticleEffect& owner) const;
 
+    // Null when the effect refuses more (ParticleEffect::CanSpawn).
     EffectParticle* Spawn(EffectParticle* parent);
     void KillParticle(EffectParticle& particle);
     EffectParticle* GetAutoEmitParticle() const { return m_AutoEmitParticle.Get(); }
@@ -196,6 +197,16 @@ public:
     EffectTemplate* FindAutoEmitTemplate() const;
     const std::vector<std::unique_ptr<EffectTemplate>>& GetTemplates() const { return m_Templates; }
 
+    // A template may emit particles of its own kind, or of one that emits it back, and a spawn
+    // runs the new particle's first actions at once: spawns nest, and each may make several.
+    // Deeper spawns, or more live particles, are refused, so that such an effect stops growing
+    // instead of overflowing the stack or the memory.
+    static constexpr int32_t kMaxSpawnNesting = 8;
+    static constexpr int32_t kMaxLiveParticles = 16384;
+    bool CanSpawn() const { return m_SpawnNesting < kMaxSpawnNesting && m_LiveCount < kMaxLiveParticles; }
+    void EnterSpawn() { ++m_SpawnNesting; }
+    void LeaveSpawn() { --m_SpawnNesting; }
+
     EffectParticle* AllocateParticle(float lifetime, EffectParticle* parent);
     void ReleaseParticle(EffectParticle& particle);
     ParticleActionState* AllocateState();
@@ -224,6 +235,7 @@ private:
     ParticleList m_ParticlePool;
     ParticleActionState* m_StatePool = nullptr;
     int32_t m_LiveCount = 0;
+    int32_t m_SpawnNesting = 0;
     float m_TargetX = 0.0f;
     float m_TargetY = 0.0f;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -206,3 +207,25 @@ TEST_F(EffectLibraryTest, RecordsAndStatesAreReusedFromThePools)
 }
 
 } // namespace
+
+// Effects of the fixtures whose templates emit their own kind, or each other twenty at a time,
+// as soon as a particle is born: spawns nest only so deep and the effect holds only so many
+// particles, so it neither overflows the stack nor fills the memory, and it goes on living.
+TEST_F(EffectLibraryTest, TemplatesThatEmitThemselvesStopGrowing)
+{
+    ASSERT_TRUE(files.AddSource(std::make_unique<FSLooseFiles>(Utf8ToWide(std::string(KAVELL_TEST_FIXTURES) + "/effects/"),
+                                                               String(u"Fixtures"))));
+    for (const char16_t* name : {u"mirror", u"bloom"}) {
+        SCOPED_TRACE(String(name).ToUtf8());
+        ASSERT_TRUE(library.LoadEffect(String(name)));
+        const std::unique_ptr<ParticleEffect> effect = library.CreateEffect(String(name));
+        ASSERT_NE(effect, nullptr);
+        int32_t most = 0;
+        for (int step = 0; step < 30; ++step) {
+            EXPECT_TRUE(effect->Update(kStep));
+            most = std::max(most, effect->GetLiveParticleCount());
+        }
+        EXPECT_GT(most, ParticleEffect::kMaxSpawnNesting);
+        EXPECT_LE(most, ParticleEffect::kMaxLiveParticles);
+    }
+}
