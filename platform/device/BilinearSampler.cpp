@@ -108,6 +108,67 @@ inline __m128i Pair(const uint32_t* texel)
     return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(texel));
 }
 
+// Two texels of the upper and the lower row blended with the vertical weights, 16 bits a channel.
+inline __m128i BlendRows(__m128i upper, __m128i lower, __m128i fvUpper, __m128i fvLower)
+{
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(upper, zero), fvUpper),
+                         _mm_mullo_epi16(_mm_unpacklo_epi8(lower, zero), fvLower));
+}
+
+// A level run that moves at most one texel a pixel, two pixels at a time: each column of the
+// two rows is blended once with the run's one vertical weight, and each pixel then blends two
+// columns. The sums are those of the scalar form, taken in another order.
+int SampleLevelStretched(const TexelGrid& texture, const FixedRun& run, uint32_t* out, int count)
+{
+    constexpr int kBlock = 256;
+    // Four 16-bit channels for each column a block of pixels can reach, and one spare.
+    alignas(16) uint16_t columns[(kBlock + 3) * 4];
+    const uint32_t* upper = texture.texels + size_t(run.t >> 32) * size_t(texture.width);
+    const uint32_t* lower = upper + texture.width;
+    const auto fv = short(uint32_t(run.t >> 24) & 0xFF);
+    const __m128i fvLower = _mm_set1_epi16(fv), fvUpper = _mm_set1_epi16(short(256 - fv));
+    const __m128i whole = _mm_set1_epi16(256);
+    const __m128i half = _mm_set1_epi32(32768);
+    int64_t s = run.s;
+    int i = 0;
+    while (i + 2 <= count) {
+        const int n = std::min(kBlock, (count - i) & ~1);
+        const int64_t last = s + run.dsdx * (n - 1);
+        const int64_t from = std::min(s, last) >> 32;
+        const int64_t to = (std::max(s, last) >> 32) + 1;
+        int64_t x = from;
+        for (; x + 1 <= to; x += 2) {
+            _mm_store_si128(reinterpret_cast<__m128i*>(columns + (x - from) * 4),
+                            BlendRows(Pair(upper + x), Pair(lower + x), fvUpper, fvLower));
+        }
+        if (x == to) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(columns + (x - from) * 4),
+                             BlendRows(_mm_cvtsi32_si128(int(upper[x])), _mm_cvtsi32_si128(int(lower[x])), fvUpper,
+                                       fvLower));
+        }
+        for (int k = 0; k < n; k += 2) {
+            const int64_t s1 = s + run.dsdx;
+            const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + ((s >> 32) - from) * 4));
+            const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + ((s1 >> 32) - from) * 4));
+            const __m128i fu = Spread(uint32_t(s >> 24) & 0xFF, uint32_t(s1 >> 24) & 0xFF);
+            const __m128i fuLeft = _mm_sub_epi16(whole, fu);
+            const __m128i left = _mm_unpacklo_epi64(first, second), right = _mm_unpackhi_epi64(first, second);
+            const __m128i leftLow = _mm_mullo_epi16(left, fuLeft), leftHigh = _mm_mulhi_epu16(left, fuLeft);
+            const __m128i rightLow = _mm_mullo_epi16(right, fu), rightHigh = _mm_mulhi_epu16(right, fu);
+            __m128i pixel0 = _mm_add_epi32(_mm_unpacklo_epi16(leftLow, leftHigh), _mm_unpacklo_epi16(rightLow, rightHigh));
+            __m128i pixel1 = _mm_add_epi32(_mm_unpackhi_epi16(leftLow, leftHigh), _mm_unpackhi_epi16(rightLow, rightHigh));
+            pixel0 = _mm_srli_epi32(_mm_add_epi32(pixel0, half), 16);
+            pixel1 = _mm_srli_epi32(_mm_add_epi32(pixel1, half), 16);
+            const __m128i words = _mm_packs_epi32(pixel0, pixel1);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i + k), _mm_packus_epi16(words, words));
+            s = s1 + run.dsdx;
+        }
+        i += n;
+    }
+    return i;
+}
+
 // Pixels whose four texels all lie inside the texture, two at a time; returns how many it drew.
 int SampleInside(const TexelGrid& texture, const FixedRun& run, uint32_t* out, int count)
 {
@@ -115,6 +176,9 @@ int SampleInside(const TexelGrid& texture, const FixedRun& run, uint32_t* out, i
     int64_t s = run.s;
     int64_t t = run.t;
     int i = 0;
+    if (run.dtdx == 0 && run.dsdx <= (int64_t(1) << 32) && run.dsdx >= -(int64_t(1) << 32)) {
+        return SampleLevelStretched(texture, run, out, count);
+    }
     if (run.dtdx == 0) {
         // One pair of rows and one vertical weight for the whole run.
         const uint32_t* upper = texture.texels + size_t(t >> 32) * pitch;

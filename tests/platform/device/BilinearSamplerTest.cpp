@@ -79,6 +79,8 @@ const Transform kTransforms[] = {
     {"two by two", 2, 2, 30, 0.1, 0.1, 0, 0},
     {"steps too small to move", 37, 23, 5, 1e6, 1e6, 10.25, 10.75},
     {"minified hard", 64, 64, 7, 0.05, 0.05, -100, 3},
+    {"stretched along a wide texture, in long runs", 1024, 4, 0, 1.6, 1.6, 3.3, 0.2},
+    {"shifted along a wide texture, in long runs", 1024, 4, 0, 1, 1, 0.75, 1.5},
 };
 
 } // namespace
@@ -98,7 +100,7 @@ TEST(BilinearSamplerTest, VectorPathMatchesScalarPathOverTransforms)
         const double tx = -std::sin(radians) / transform.scaleY, ty = std::cos(radians) / transform.scaleY;
         for (int row = -3; row < 70; ++row) {
             const int left = -5 + (row + 3) % 7;
-            const int count = 1 + ((row + 3) * 13) % 97;
+            const int count = row % 10 == 0 ? 700 + row : 1 + ((row + 3) * 13) % 97;
             const double s = transform.offsetS + sx * left + sy * row;
             const double t = transform.offsetT + tx * left + ty * row;
             const FixedRun run{ToFixed(s), ToFixed(sx), ToFixed(t), ToFixed(tx)};
