@@ -114,7 +114,7 @@ void FindListEntry::RefreshCountText(IFindListTextMeasure* measure, float maxWid
     m_ShownText = Format(u"%d %s", static_cast<int>(shownCount), m_BaseShownText);
 }
 
-void FindListEntry::MarkOneFound(IFindListTextMeasure* measure, float maxWidth)
+void FindListEntry::MarkOneFound(IFindListTextMeasure* measure, float maxWidth, bool rebuildList)
 {
     if (m_Count > 0) {
         --m_Count;
@@ -124,6 +124,9 @@ void FindListEntry::MarkOneFound(IFindListTextMeasure* measure, float maxWidth)
     }
     if (measure) {
         RefreshCountText(measure, maxWidth);
+        if (rebuildList) {
+            measure->RebuildFindList();
+        }
     }
 }
 

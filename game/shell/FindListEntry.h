@@ -11,6 +11,8 @@ class IFindListTextMeasure {
 public:
     virtual ~IFindListTextMeasure() = default;
     virtual float GetTextWidth(const KavellEngine::String& text) = 0;
+    // The list is shown anew after one of its entries changed.
+    virtual void RebuildFindList() {}
 };
 
 // One line of a scene's find list: an item, or a group of like items, that the player must find.
@@ -33,8 +35,8 @@ public:
     // The count text of a group entry ("4 cups"); without a measure the slot text is not fitted.
     void RefreshCountText(IFindListTextMeasure* measure, float maxWidth);
     // One item of the entry found: the count goes down, never below 0, and at 0 the entry is
-    // done. With a measure the count text is refreshed.
-    void MarkOneFound(IFindListTextMeasure* measure, float maxWidth);
+    // done. With a measure the count text is refreshed, and when asked the list shown anew.
+    void MarkOneFound(IFindListTextMeasure* measure, float maxWidth, bool rebuildList = false);
 
     // The text placed in the list slot, and the text it was made from.
     const KavellEngine::String& GetShownText() const { return m_ShownText; }

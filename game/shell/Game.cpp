@@ -1,6 +1,7 @@
 #include "game/shell/Game.h"
 
 #include "engine/runtime/EngineManager.h"
+#include "engine/core/Logger.h"
 #include "engine/core/ProfileMgr.h"
 #include "engine/render/Audio.h"
 #include "engine/render/ResourceManager.h"
@@ -18,6 +19,7 @@
 #include "game/shell/MapScreen.h"
 #include "game/shell/MusicMgr.h"
 #include "game/shell/ProfileInfo.h"
+#include "game/shell/SceneInfo.h"
 
 namespace Petalwick {
 
@@ -236,17 +238,51 @@ void Game::OnButtonClicked(KavellEngine::Button* button)
     }
 }
 
-void Game::LoadLibraryOnce(const String& package)
+bool Game::LoadLibraryOnce(const String& package)
 {
     if (m_LoadedPackages.contains(package)) {
-        return;
+        return true;
     }
-    // A package that fails is not tried again: what needs it fails when it looks up its
-    // definitions.
-    if (KavellEngine::EngineManager* engine = KavellEngine::EngineManager::Get()) {
-        engine->LoadPackage(package, package, true, false);
+    KavellEngine::EngineManager* engine = KavellEngine::EngineManager::Get();
+    if (!engine || !engine->LoadPackage(package, package, true, false)) {
+        return false;
     }
     m_LoadedPackages[package] = true;
+    return true;
+}
+
+bool Game::OpenBoard(SceneInfo& scene, MapScreen* map, int32_t entryMode)
+{
+    Instance_Movie* root = UiRoot();
+    if (!root) {
+        return false;
+    }
+    const auto refuse = [&scene](const char16_t* why) {
+        KAVELL_LOG(KavellEngine::kLogError, u"The scene \"%s\" cannot start: %s \"%s\"", scene.m_Name, why,
+                   scene.m_Package);
+        return false;
+    };
+    if (!LoadLibraryOnce(scene.m_Package)) {
+        return refuse(u"its package does not load:");
+    }
+    KavellEngine::RInstanceClass* boardClass =
+        KavellEngine::CastToRInstanceClass(KavellEngine::RClass::FindByName(ISceneBoard::kClassName));
+    const WeakHandle made = boardClass ? root->CreateChild(scene.m_Package, scene.m_Package, boardClass) : WeakHandle();
+    auto* instance = made.GetAs<Instance_Base>();
+    auto* board = dynamic_cast<ISceneBoard*>(instance);
+    if (!board) {
+        if (instance) {
+            instance->RemoveFromParent(true);
+        }
+        return refuse(instance ? u"its definition makes no board:" : u"there is no definition of its board:");
+    }
+    board->SetMapScreen(map);
+    if (!board->SetScene(scene, entryMode)) {
+        instance->RemoveFromParent(true);
+        return refuse(u"its board cannot play it, in the package");
+    }
+    m_Board = board;
+    return true;
 }
 
 void Game::NotifyGoodAction()

@@ -22,6 +22,7 @@ namespace Petalwick {
 class ISceneBoard;
 class MapScreen;
 class MusicMgr;
+class SceneInfo;
 
 // The game's top-level object: it owns the profiles and the music, knows the map screen and the
 // running scene, and leads from the intro through the choice of a profile to the map and into
@@ -65,11 +66,16 @@ public:
     void Resume();
     bool IsPaused() const { return m_Paused; }
 
-    // Loads a scene package the first time its exact name is asked for; a failed load is not
-    // tried again.
-    void LoadLibraryOnce(const KavellEngine::String& package);
+    // Loads a scene package the first time its exact name is asked for. Only a load that worked
+    // is remembered: one that failed is tried again the next time, and answers false.
+    bool LoadLibraryOnce(const KavellEngine::String& package);
     bool IsLibraryLoaded(const KavellEngine::String& package) const { return m_LoadedPackages.contains(package); }
 
+    // Builds the board of the scene under the root from the definition named after its package
+    // (loaded once), hands it the map and starts the scene as the entry mode says; it becomes
+    // the current board. False, with a log line and nothing left behind, when the package does
+    // not load, its definition is missing or makes no board, or the board refuses the scene.
+    bool OpenBoard(SceneInfo& scene, MapScreen* map, int32_t entryMode);
     // A correct action in a puzzle or a mini-game.
     void NotifyGoodAction();
     // Leaves the running scene; unless keepState, back to the map with its music.

@@ -20,10 +20,15 @@ public:
 
     // The class record the board is made by, from the definition named after a scene's package.
     static constexpr char kClassName[] = "Board";
+    // How a board was opened: from the map, into the scene's escape scene, or back from it.
+    enum EntryMode : int32_t { kFromMap = 0, kIntoEscape = 1, kBackFromEscape = 2 };
+    // Seconds between two glints of the scene's popups.
+    static constexpr float kGlintSeconds = 8.0f;
 
-    // The map the scene returns to, then the scene the board builds and starts.
+    // The map the scene returns to, then the scene the board builds and starts; false when the
+    // board cannot play it (the scene is then refused and the map comes back).
     virtual void SetMapScreen(MapScreen* map) = 0;
-    virtual void SetScene(SceneInfo& scene) = 0;
+    virtual bool SetScene(SceneInfo& scene, int32_t entryMode) = 0;
 
     // One step of the scene while the game is in its scene state.
     virtual void Update() = 0;
@@ -35,8 +40,17 @@ public:
     virtual bool IsInPausedState() const = 0;
     virtual void SetPopupsPaused(bool paused) = 0;
     virtual void Pause() = 0;
+    // Back to the state a pause left; nothing unless the board is paused.
+    virtual void Resume() = 0;
+    // The scene is won, or is about to be: nothing may interrupt it any more.
+    virtual bool IsWonOrWinning() const = 0;
+    // A board dialog (a letter or a phone call) closed without a button to tell it.
+    virtual void OnMessageScreenClosed() = 0;
     // A correct player action, which holds off the scene's idle help.
     virtual void OnUsefulClick() = 0;
+    // An item still to win was found: the idle help waits anew, and so does the popups' glint.
+    virtual void ResetIdleTimer() = 0;
+    virtual void SetGlintTimer(float seconds) = 0;
     // The scene's panel shows the profile's relaxed mode anew.
     virtual void UpdateRelaxedMode() = 0;
     // The board's movie under the root.

@@ -4,6 +4,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/scene/Instance_Base.h"
 #include "engine/scene/Instance_Movie.h"
+#include "engine/scene/Screen.h"
 #include "engine/scene/UserInterface.h"
 
 namespace Petalwick {
@@ -27,6 +28,25 @@ inline KavellEngine::Instance_Movie* UiRoot()
 {
     KavellEngine::UserInterface* ui = KavellEngine::UserInterface::Get();
     return ui ? ui->GetRoot() : nullptr;
+}
+
+// The screen an instance belongs to: the first screen among its ancestors, or null.
+inline KavellEngine::Screen* ScreenOf(const KavellEngine::Instance_Base& instance)
+{
+    for (KavellEngine::Instance_Base* parent = instance.GetParent(); parent; parent = parent->GetParent()) {
+        if (auto* screen = dynamic_cast<KavellEngine::Screen*>(parent)) {
+            return screen;
+        }
+    }
+    return nullptr;
+}
+
+// The command word of a console line: for a command without parameters the whole line comes.
+inline KavellEngine::String ConsoleCommandWord(const KavellEngine::String& line)
+{
+    KavellEngine::StringList words;
+    KavellEngine::SplitString(line, words, u' ', true, 2);
+    return words.empty() ? KavellEngine::String() : words.front();
 }
 
 } // namespace Petalwick

@@ -57,20 +57,23 @@ void Location::OnClick()
     MusicMgr* music = game->GetMusicMgr();
     const bool crisis = IsCrisisSceneName(scene->m_Name);
     if (scene->m_NeedToShowLetter) {
-        // The map's handling of the letter's buttons enters the scene afterwards.
-        m_MapScreen->SetLocationWaitingForLetter(this);
         KavellEngine::_ScreenMgr* screens = KavellEngine::_ScreenMgr::Get();
         auto* letter = screens ? InstanceAs<KavellEngine::Screen>(screens->GetScreenInstance(scene->m_Letter)) : nullptr;
         if (letter) {
+            // The map's handling of the letter's buttons enters the scene afterwards.
+            m_MapScreen->SetLocationWaitingForLetter(this);
             letter->SetModal(true);
             letter->SetBackgroundStyle(1);
             letter->SetButtonListener(m_MapScreen);
+            if (crisis) {
+                music->FadeOutMainTheme(0.2f);
+                PlayEffect(u"ui_59_wedding_crisis_alert");
+            }
+            return;
         }
-        if (crisis) {
-            music->FadeOutMainTheme(0.2f);
-            PlayEffect(u"ui_59_wedding_crisis_alert");
-        }
-        return;
+        // Without its letter the scene is still played.
+        KAVELL_LOG(KavellEngine::kLogError, u"The letter \"%s\" of the scene \"%s\" cannot be shown", scene->m_Letter,
+                   scene->m_Name);
     }
     m_ChosenScene = scene;
     music->FadeOutMainTheme(1.0f);
@@ -122,26 +125,11 @@ void Location::EnterScene(SceneInfo& chosen)
     }
     SceneInfo* escape = chosen.GetEscape();
     SceneInfo& scene = escape && escape->m_Status == kSceneEscapeEntered ? *escape : chosen;
-    game->LoadLibraryOnce(scene.m_Package);
-
-    KavellEngine::RInstanceClass* boardClass =
-        KavellEngine::CastToRInstanceClass(KavellEngine::RClass::FindByName(ISceneBoard::kClassName));
-    const WeakHandle made = boardClass ? ui->GetRoot()->CreateChild(scene.m_Package, scene.m_Package, boardClass)
-                                       : WeakHandle();
-    auto* board = dynamic_cast<ISceneBoard*>(made.GetAs<KavellEngine::Instance_Base>());
-    if (!board) {
-        // A scene that cannot be built must not leave the player on the loading screen.
-        KAVELL_LOG(KavellEngine::kLogError, u"The scene \"%s\" cannot start: its package \"%s\" gives no board",
-                   scene.m_Name, scene.m_Package);
-        if (auto* instance = made.GetAs<KavellEngine::Instance_Base>()) {
-            instance->RemoveFromParent(true);
-        }
+    // A scene that cannot be built must not leave the player on the loading screen: the map
+    // comes back, running, without the overlay.
+    if (!game->OpenBoard(scene, m_MapScreen, ISceneBoard::kFromMap)) {
         game->CloseBoard(false);
-        return;
     }
-    board->SetMapScreen(m_MapScreen);
-    board->SetScene(scene);
-    game->SetBoard(board);
 }
 
 } // namespace Petalwick

@@ -53,25 +53,6 @@ KavellEngine::Console* FindConsole()
     return ui ? &ui->GetConsole() : nullptr;
 }
 
-// The screen a button belongs to: the first screen among its ancestors.
-KavellEngine::Screen* ScreenOf(const Instance_Base& button)
-{
-    for (Instance_Base* parent = button.GetParent(); parent; parent = parent->GetParent()) {
-        if (auto* screen = dynamic_cast<KavellEngine::Screen*>(parent)) {
-            return screen;
-        }
-    }
-    return nullptr;
-}
-
-// The command word of a console line: for a command without parameters the whole line comes.
-String CommandWord(const String& line)
-{
-    KavellEngine::StringList words;
-    KavellEngine::SplitString(line, words, u' ', true, 2);
-    return words.empty() ? String() : words.front();
-}
-
 } // namespace
 
 MapScreen::MapScreen()
@@ -276,6 +257,47 @@ void MapScreen::StartNewProfile()
     }
 }
 
+void MapScreen::ResetLevelProgress()
+{
+    ProfileInfo* info = GetCurrentProfileInfo();
+    if (!info) {
+        return;
+    }
+    info->m_Credits = info->m_BeginCredits;
+    const LevelDefinition* level = FindCurrentLevel(m_Levels);
+    if (level) {
+        level->Reset(GetProfileLocations(), m_Locations.get());
+    }
+    GoToLevel(info->m_CurrentLevelNumber);
+    if (!level) {
+        return;
+    }
+    if (level->HasAllScenes({String(u"hotel_lobby_scene_2"), String(u"brides_room_scene_2")})) {
+        info->SetTransmitedInfo(String(u"TI_IsKeyForBridesRoomTaken"), false);
+        info->SetTransmitedInfo(String(u"TI_IsNumberOfBridesRoomShown"), false);
+        info->SetTransmitedInfo(String(u"TI_IsWasInstructionToVisitBridesRoom"), true);
+    }
+    if (level->HasAllScenes({String(u"souvenir_shop_scene_charm")})) {
+        info->m_CharmsMap.clear();
+    }
+}
+
+SceneInfo* MapScreen::FindSceneInCurrentLevel(const SceneInfo& escape) const
+{
+    const LevelDefinition* level = FindCurrentLevel(m_Levels);
+    const Locations* profileLocations = GetProfileLocations();
+    if (!level || !profileLocations) {
+        return nullptr;
+    }
+    for (const LevelEntry& entry : level->m_Entries) {
+        const Location* location = profileLocations->FindByTitle(entry.m_LocationTitle);
+        if (SceneInfo* owner = location ? location->FindParentOfEscape(escape) : nullptr) {
+            return owner;
+        }
+    }
+    return nullptr;
+}
+
 bool MapScreen::IsLocationActive(const Location& location) const
 {
     const Locations* profileLocations = GetProfileLocations();
@@ -442,7 +464,7 @@ void MapScreen::OnLetterButton(KavellEngine::Button& button)
 
 void MapScreen::OnCommand(const KavellEngine::StringList& args)
 {
-    const String command = CommandWord(KavellEngine::ConsoleArg(args, 0));
+    const String command = ConsoleCommandWord(KavellEngine::ConsoleArg(args, 0));
     ProfileInfo* info = GetCurrentProfileInfo();
     if (command == kWinLevel) {
         if (const LevelDefinition* level = FindCurrentLevel(m_Levels)) {

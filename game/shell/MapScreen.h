@@ -14,6 +14,7 @@ namespace Petalwick {
 class Hud;
 class Location;
 class Locations;
+class SceneInfo;
 class aAmbientSoundSystem;
 
 // The map of locations: it owns the static game data read at start (locations, levels, item
@@ -48,6 +49,11 @@ class MapScreen : public KavellEngine::Panel, public KavellEngine::StateMachine,
     void AdvanceLevel();
     // A profile still at level 0 starts level 1.
     void StartNewProfile();
+    // After a lost scene the level starts over: the money it began with, its scenes, time and
+    // hints as the level gives them, and the story flags and charms its scenes had changed.
+    void ResetLevelProgress();
+    // The scene of the current level that owns the escape scene, in the current profile.
+    SceneInfo* FindSceneInCurrentLevel(const SceneInfo& escape) const;
     bool IsLocationActive(const Location& location) const;
     Locations* GetProfileLocations() const;
     int32_t GetCurrentLevelNumber() const;

@@ -6,6 +6,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/SerialMembers.h"
 #include "engine/core/StringUtil.h"
+#include "game/shell/CrtShuffle.h"
+#include "game/shell/Game.h"
+#include "game/shell/ISceneBoard.h"
 #include "game/shell/RecordMembers.h"
 #include "platform/system/System.h"
 
@@ -197,16 +200,20 @@ void SceneInfo::ShuffleFindList(const String& itemName)
     KavellEngine::CrtSeed(Platform::System().TickCount());
     const auto firstIsItem = [this, &itemName] { return m_FindList.front() && m_FindList.front()->m_ID == itemName; };
     for (int attempt = 0; attempt < kMaxShuffleAttempts && firstIsItem(); ++attempt) {
-        for (size_t i = m_FindList.size() - 1; i > 0; --i) {
-            std::swap(m_FindList[i], m_FindList[static_cast<size_t>(KavellEngine::CrtRand()) % (i + 1)]);
-        }
+        CrtShuffle(m_FindList);
     }
 }
 
 void SceneInfo::DecrementItemsToWin()
 {
-    if (m_ItemsToWin > 0) {
-        --m_ItemsToWin;
+    if (m_ItemsToWin == 0) {
+        return;
+    }
+    --m_ItemsToWin;
+    const Game* game = Game::Get();
+    if (ISceneBoard* board = game ? game->GetBoard() : nullptr) {
+        board->ResetIdleTimer();
+        board->SetGlintTimer(ISceneBoard::kGlintSeconds);
     }
 }
 

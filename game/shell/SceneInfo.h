@@ -57,7 +57,7 @@ public:
     // Shuffles a find list of two entries or more until its first entry is another item than the
     // given one; a bounded number of tries, since a list of that item alone can never get there.
     void ShuffleFindList(const KavellEngine::String& itemName);
-    // One item less to find, never below 0.
+    // One item less to find, never below 0; the running board's idle help and glint wait anew.
     void DecrementItemsToWin();
     bool HasCouponsLeft() const;
     bool HasDiceLeft() const;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/TextConvert.h"
+#include "engine/core/XmlCache.h"
 #include "engine/effects/EffectLibrary.h"
 #include "engine/render/Audio.h"
 #include "engine/render/DecodedImage.h"
@@ -16,6 +17,10 @@
 #include "engine/scene/DefinitionLibrary.h"
 #include "engine/scene/Definition_Image.h"
 #include "engine/scene/UserInterface.h"
+#include "game/shell/Game.h"
+#include "game/shell/Location.h"
+#include "game/shell/Locations.h"
+#include "game/shell/MapScreen.h"
 #include "game/shell/MusicMgr.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/RunProgram.h"
@@ -66,6 +71,27 @@ protected:
         ASSERT_TRUE(game.StartOnMap());
     }
 
+    // The scene packages load when one of their scenes is first entered; here every one the
+    // sample has loads at once. The names of those it does not have yet are returned.
+    std::vector<std::string> LoadScenePackages()
+    {
+        std::vector<std::string> missing;
+        const auto load = [&](const Petalwick::SceneInfo& scene) {
+            if (!game.GetGame()->LoadLibraryOnce(scene.m_Package)) {
+                missing.push_back(scene.m_Package.ToUtf8());
+            }
+        };
+        for (const auto& location : game.GetMap()->GetLocations().m_Locations) {
+            for (const auto& scene : location->m_Scenes) {
+                load(*scene);
+                if (const Petalwick::SceneInfo* escape = scene->GetEscape()) {
+                    load(*escape);
+                }
+            }
+        }
+        return missing;
+    }
+
     KavellTest::TempFolder user;
     GameDriver game{user.Path()};
 };
@@ -77,6 +103,7 @@ protected:
 // makes definitions of itself lie in the data folder.
 TEST_F(SampleGameTest, EveryImageOfThePackagesIsDrawnAndUsed)
 {
+    LoadScenePackages();
     const std::set<std::string> drawn = DrawnPackageImages();
     std::set<std::string> used;
     const KavellEngine::DefinitionLibrary& library = *KavellEngine::UserInterface::Get()->GetDefinitionLibrary();
@@ -116,22 +143,40 @@ TEST_F(SampleGameTest, EveryNameTheGameLooksUpExists)
           u"Background_color", u"MapScreen", u"Hud", u"Menu_ProfileDialog", u"Menu_ConfirmDeleteDialog",
           u"MainMenuDialog", u"letter_dosier", u"letter_welcome", u"Map_LobbyIntroduceBalloon", u"Game_YouWonDialog",
           u"Logo_on_map", u"Line_animation", u"Line_2_animation", u"Glow_animation", u"Dots_animation",
-          u"Sign_Casino_animation", u"Advertising_animation"}) {
+          u"Sign_Casino_animation", u"Advertising_animation", u"ISpyPanel", u"dice_hint_anim", u"coupon_fly",
+          u"Game_OutOfOrderBalloon", u"Game_EnterOrderedLevelBalloon", u"Game_EnterJumbledLevelBalloon",
+          u"Game_UseHintBalloon", u"Game_AboutLuckyDicesBalloon", u"Game_AboutCouponsBalloon", u"Game_AboutPointsBalloon",
+          u"Game_AboutHintMessagesBalloon", u"Game_DoNothingInPuzzlesBalloon", u"Game_HintEarnedBalloon",
+          u"Game_YouLoseDialog", u"Game_YouLoseCrisisDialog"}) {
         EXPECT_NE(KavellEngine::FindDefinition(String(name), -1, library), nullptr) << String(name).ToUtf8();
     }
     const KavellEngine::Audio* audio = KavellEngine::Audio::Get();
     std::vector<const char16_t*> sounds = {
         Petalwick::MusicMgr::kMainTheme, Petalwick::MusicMgr::kIntroMusic, u"wedding_march", u"ui_28_level_unlocks",
         u"ui_48_round_finished", u"ui_52_unlocked_location_on_mouse_click", u"ui_53_unlocked_location_on_mouse_over",
-        u"ui_59_wedding_crisis_alert", u"enter_crisis"};
+        u"ui_59_wedding_crisis_alert", u"enter_crisis", u"Find_item", u"ui_27_level_finished", u"ui_51_triggeritem_clicked"};
     sounds.insert(sounds.end(), Petalwick::MusicMgr::kReceptionTracks.begin(), Petalwick::MusicMgr::kReceptionTracks.end());
     for (const char16_t* sound : sounds) {
         EXPECT_TRUE(audio->HasSound(String(sound))) << String(sound).ToUtf8();
     }
     KavellEngine::EffectLibrary* effects = KavellEngine::EffectLibrary::Get();
-    for (const char16_t* effect : {u"kvr3_hearts_map_1", u"kvr3_crisis_blow", u"kvr3_firework_end_1"}) {
+    for (const char16_t* effect : {u"kvr3_hearts_map_1", u"kvr3_crisis_blow", u"kvr3_firework_end_1", u"found2"}) {
         EXPECT_TRUE(effects->LoadEffect(String(effect))) << String(effect).ToUtf8();
     }
+}
+
+// The find-list scenes' packages load, each with its board named after it and its item file;
+// only the puzzle scenes, whose panel comes with the puzzles, are still to come.
+TEST_F(SampleGameTest, TheSceneBoardsAndTheirItemFilesAreThere)
+{
+    EXPECT_EQ(LoadScenePackages(), (std::vector<std::string>{"lobby_escape", "bakery_crisis"}));
+    const KavellEngine::DefinitionLibrary& library = *KavellEngine::UserInterface::Get()->GetDefinitionLibrary();
+    for (const char16_t* board : {u"lobby", u"bakery"}) {
+        SCOPED_TRACE(String(board).ToUtf8());
+        EXPECT_NE(KavellEngine::FindDefinition(String(board), -1, library), nullptr);
+        EXPECT_NE(KavellEngine::XmlCache::Get()->Get(String(u"Levels\\") + String(board) + String(u".xml")), nullptr);
+    }
+    EXPECT_NE(KavellEngine::FindDefinition(String(u"lobby_phone_popup"), -1, library), nullptr);
 }
 
 // The intro's videos are as large as the image they play in, and play through.

@@ -24,6 +24,10 @@
 #include "engine/scene/Instance_Movie.h"
 #include "engine/scene/Screen.h"
 #include "engine/scene/UserInterface.h"
+#include "engine/scene/Instance_Text.h"
+#include "game/scenes/Board.h"
+#include "game/scenes/ISpyPanel.h"
+#include "game/scenes/Item.h"
 #include "game/shell/Game.h"
 #include "game/shell/LevelList.h"
 #include "game/shell/Locations.h"
@@ -91,7 +95,8 @@ private:
     std::string& m_Failure;
 };
 
-GameDriver::GameDriver(const std::filesystem::path& userFolder, const std::vector<std::string>& leaveOut)
+GameDriver::GameDriver(const std::filesystem::path& userFolder, const std::vector<std::string>& leaveOut,
+                       const std::vector<DataEntry>& extra)
     : m_UserFolder(userFolder)
 {
     std::filesystem::create_directories(m_UserFolder);
@@ -102,7 +107,7 @@ GameDriver::GameDriver(const std::filesystem::path& userFolder, const std::vecto
     system.environment["XDG_DATA_HOME"] = (m_UserFolder / "data").string();
     system.environment["XDG_STATE_HOME"] = (m_UserFolder / "state").string();
     system.displayName = "Test Player";
-    PrepareDataFolder(leaveOut);
+    PrepareDataFolder(leaveOut, extra);
 
     Petalwick::FillGameInitParams(m_Params);
     // The single-instance guard is per title: every test process keeps its own. The title is
@@ -123,31 +128,51 @@ GameDriver::~GameDriver()
     m_Engine.reset();
 }
 
-void GameDriver::PrepareDataFolder(const std::vector<std::string>& leaveOut)
+namespace {
+
+// Links the entries of a folder of the sample into the test's data folder, but for those left out
+// or replaced; a folder that holds such an entry further down is made and filled the same way.
+void LinkEntries(const std::filesystem::path& from, const std::filesystem::path& to, const std::string& prefix,
+                 const std::vector<std::string>& changed, bool foldersOfTheirOwn)
+{
+    std::filesystem::create_directories(to);
+    for (const auto& entry : std::filesystem::directory_iterator(from)) {
+        const std::string relative = prefix + entry.path().filename().string();
+        if (std::find(changed.begin(), changed.end(), relative) != changed.end()) {
+            continue;
+        }
+        const bool holdsChange = std::any_of(changed.begin(), changed.end(), [&relative](const std::string& path) {
+            return path.rfind(relative + "/", 0) == 0;
+        });
+        if (entry.is_directory() && (holdsChange || foldersOfTheirOwn)) {
+            LinkEntries(entry.path(), to / entry.path().filename(), relative + "/", changed, false);
+        } else {
+            std::filesystem::create_symlink(entry.path(), to / entry.path().filename());
+        }
+    }
+}
+
+} // namespace
+
+void GameDriver::PrepareDataFolder(const std::vector<std::string>& leaveOut, const std::vector<DataEntry>& extra)
 {
     const std::filesystem::path sample(KAVELL_SAMPLE_DATA);
-    if (leaveOut.empty()) {
+    if (leaveOut.empty() && extra.empty()) {
         m_DataFolder = sample;
         return;
     }
-    // The sample's entries linked into a folder of the test's own, but for those left out. The
-    // package folders are folders of their own holding links, so that a name that climbs out of
-    // one ("..\\file") arrives in this folder and not in the sample's.
+    // The package folders are folders of their own holding links, so that a name that climbs out
+    // of one ("..\\file") arrives in this folder and not in the sample's.
     m_DataFolder = m_UserFolder / "game";
-    std::filesystem::create_directories(m_DataFolder);
-    for (const auto& entry : std::filesystem::directory_iterator(sample)) {
-        const std::string name = entry.path().filename().string();
-        if (std::find(leaveOut.begin(), leaveOut.end(), name) != leaveOut.end()) {
-            continue;
-        }
-        if (!entry.is_directory()) {
-            std::filesystem::create_symlink(entry.path(), m_DataFolder / name);
-            continue;
-        }
-        std::filesystem::create_directories(m_DataFolder / name);
-        for (const auto& inner : std::filesystem::directory_iterator(entry.path())) {
-            std::filesystem::create_symlink(inner.path(), m_DataFolder / name / inner.path().filename());
-        }
+    std::vector<std::string> changed = leaveOut;
+    for (const DataEntry& entry : extra) {
+        changed.push_back(entry.path);
+    }
+    LinkEntries(sample, m_DataFolder, std::string(), changed, true);
+    for (const DataEntry& entry : extra) {
+        const std::filesystem::path target = m_DataFolder / entry.path;
+        std::filesystem::create_directories(target.parent_path());
+        std::filesystem::create_symlink(std::filesystem::absolute(entry.source), target);
     }
 }
 
@@ -408,6 +433,100 @@ int GameDriver::MapState() const
     return map ? map->GetState() : -1;
 }
 
+Petalwick::Board* GameDriver::GetBoard() const
+{
+    const Petalwick::Game* game = GetGame();
+    return game ? dynamic_cast<Petalwick::Board*>(game->GetBoard()) : nullptr;
+}
+
+int GameDriver::BoardState() const
+{
+    const Petalwick::Board* board = GetBoard();
+    return board ? board->GetState() : -1;
+}
+
+bool GameDriver::BoardPlays() const
+{
+    const Petalwick::Board* board = GetBoard();
+    return board && board->GetState() == Petalwick::Board::kPlaying && board->GetPendingState() == Petalwick::Board::kPlaying &&
+           !GetGame()->GetLoadingOverlay();
+}
+
+bool GameDriver::EnterScene(const std::string& view, int limit)
+{
+    if (!MapRuns() || !ClickCentre("_dialogs.MapScreen.locations." + view + ".bg")) {
+        return false;
+    }
+    // The letter before the scene is answered with its one button.
+    for (int step = 0; step < limit && !BoardPlays(); ++step) {
+        if (const auto* letter = dynamic_cast<const KavellEngine::Screen*>(Find("_dialogs.letter_welcome"));
+            letter && letter->GetScreenState() == KavellEngine::Screen::kOpen) {
+            ClickCentre("_dialogs.letter_welcome.map_letter_OK_bttn");
+        }
+        Step();
+    }
+    return BoardPlays();
+}
+
+std::vector<GameDriver::ListRow> GameDriver::FindListRows() const
+{
+    std::vector<ListRow> rows;
+    const Petalwick::Board* board = GetBoard();
+    const auto* panel = board ? dynamic_cast<const Petalwick::ISpyPanel*>(board->GetPanel()) : nullptr;
+    const auto* list = panel ? dynamic_cast<const Instance_Movie*>(panel->GetList().GetAs<Instance_Base>()) : nullptr;
+    for (size_t index = 0; list && index < panel->GetRows().size(); ++index) {
+        const auto* row = dynamic_cast<const Instance_Movie*>(
+            list->FindChildByPath(String::FromAscii("findList" + std::to_string(index))).GetAs<Instance_Base>());
+        const auto* text = row ? dynamic_cast<const KavellEngine::Instance_Text*>(
+                                     row->FindChildByPath(String(u"text")).GetAs<Instance_Base>())
+                               : nullptr;
+        if (!text) {
+            break;
+        }
+        rows.push_back({text->GetTextString().ToUtf8(), panel->GetRows()[index].found, row->GetFrame(), text->GetColour()});
+    }
+    return rows;
+}
+
+std::vector<std::vector<std::string>> GameDriver::WantedItems() const
+{
+    std::vector<std::vector<std::string>> wanted;
+    const Petalwick::Board* board = GetBoard();
+    const Petalwick::SceneInfo* scene = board ? board->GetScene() : nullptr;
+    if (!scene) {
+        return wanted;
+    }
+    for (const auto& entry : scene->m_FindList) {
+        if (!entry || entry->m_Found) {
+            continue;
+        }
+        std::vector<std::string> items;
+        for (const auto& item : board->GetItems()) {
+            const String& key = entry->m_IsGroup ? item->GetGroup() : item->GetName();
+            if (item->IsActive() && !item->IsGoneOrGoing() && key == entry->m_Name) {
+                items.push_back(item->GetInstanceName().ToUtf8());
+            }
+        }
+        wanted.push_back(items);
+    }
+    return wanted;
+}
+
+bool GameDriver::ClickItem(const std::string& instanceName)
+{
+    const Petalwick::Board* board = GetBoard();
+    return board && ClickOpaque(board->GetName().ToUtf8() + "." + instanceName);
+}
+
+bool GameDriver::AnswerScreen(const std::string& screen, int limit)
+{
+    const std::string path = "_dialogs." + screen;
+    if (!StepUntil([&] { return IsScreenOpen(path); }, limit) || !ClickCentre(path + ".okButton")) {
+        return false;
+    }
+    return StepUntil([&] { return Find(path) == nullptr; }, limit);
+}
+
 std::string GameDriver::ShownNumber(const Instance_Base* number)
 {
     const auto* movie = dynamic_cast<const Instance_Movie*>(number);
@@ -518,6 +637,7 @@ void GameDriver::SeedStore(const std::vector<SeedProfile>& profiles, const std::
         info->m_WasDosier = seed.readOpeningLetter;
         info->m_Relaxed = seed.relaxed;
         info->m_Credits = info->m_BeginCredits = seed.credits;
+        info->m_TutorialBalloonsEnable = seed.tutorialBalloons;
         profile->m_ProfileInfos.push_back(std::move(own));
         profile->m_ProfileInfos.push_back(std::move(info));
     }

@@ -19,7 +19,9 @@ class Instance_Movie;
 }
 
 namespace Petalwick {
+class Board;
 class Game;
+class Item;
 class MapScreen;
 }
 
@@ -40,10 +42,19 @@ public:
         uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
     };
 
+    // A file or folder of the test's own, linked into the data folder at a path relative to it
+    // ("input/levels.xml", "my_package"), in place of what the sample has there.
+    struct DataEntry {
+        std::string path;
+        std::filesystem::path source;
+    };
+
     // The user folder holds the saved games and the local data. The data folder is the built
-    // sample unless given; `leaveOut` names entries of it (package folders, files) that the game
-    // is to run without.
-    explicit GameDriver(const std::filesystem::path& userFolder, const std::vector<std::string>& leaveOut = {});
+    // sample unless given; `leaveOut` names entries of it (package folders, files, or paths
+    // below them such as "effects/effects/found2.xml") that the game is to run without, and
+    // `extra` adds or replaces entries.
+    explicit GameDriver(const std::filesystem::path& userFolder, const std::vector<std::string>& leaveOut = {},
+                        const std::vector<DataEntry>& extra = {});
     ~GameDriver();
     GameDriver(const GameDriver&) = delete;
     GameDriver& operator=(const GameDriver&) = delete;
@@ -95,6 +106,30 @@ public:
     int GameState() const;
     int MapState() const;
 
+    // The running scene, its state (-1 without one) and whether it plays.
+    Petalwick::Board* GetBoard() const;
+    int BoardState() const;
+    bool BoardPlays() const;
+    // Clicks the location's view on the map ("lobby"), answers the letter that comes before its
+    // scene, and steps until the scene plays; false when it never does.
+    bool EnterScene(const std::string& view, int limit = 600);
+    // A row of the scene's find list as its panel shows it.
+    struct ListRow {
+        std::string text;
+        bool found = false;
+        // The frame of the row's movie: 1 once found.
+        uint32_t frame = 0;
+        uint32_t colour = 0;
+    };
+    std::vector<ListRow> FindListRows() const;
+    // The items the list still wants, entry by entry in list order: for each unfound entry the
+    // instance names of the scene's active items it would take.
+    std::vector<std::vector<std::string>> WantedItems() const;
+    // Clicks an opaque pixel of the scene's item of that instance name; false when it has none.
+    bool ClickItem(const std::string& instanceName);
+    // Clicks "okButton" of the open screen of that name and steps until it has gone.
+    bool AnswerScreen(const std::string& screen, int limit = 120);
+
     // What a number of digit movies shows, slot by slot: the digit of each slot shown, a space
     // for a hidden one, a "," after a digit whose separator shows and a "-" before one whose
     // minus shows.
@@ -116,6 +151,7 @@ public:
         bool relaxed = false;
         int32_t credits = 100;
         bool prefersFullscreen = false;
+        bool tutorialBalloons = true;
     };
     // Writes a store of these players, the named one current, before the game starts.
     void SeedStore(const std::vector<SeedProfile>& profiles, const std::string& current) const;
@@ -133,7 +169,7 @@ public:
 private:
     class ObservedGame;
 
-    void PrepareDataFolder(const std::vector<std::string>& leaveOut);
+    void PrepareDataFolder(const std::vector<std::string>& leaveOut, const std::vector<DataEntry>& extra);
     void Shutdown();
 
     std::filesystem::path m_UserFolder;

@@ -63,4 +63,40 @@ std::string StoreView::RecordMember(const std::string& profile, const std::strin
     return Value(Child(Child(Child(FindProfile(profile), "m_ProfileInfos"), "m_ProfileInfos1"), member));
 }
 
+namespace {
+
+// The scene of that name among the scenes of a scene list element, or among their escape scenes.
+const XmlNode* FindScene(const XmlNode* scenes, const std::string& name)
+{
+    if (!scenes) {
+        return nullptr;
+    }
+    for (const auto& scene : scenes->GetChildren()) {
+        if (Value(Child(scene.get(), "m_Name")) == name) {
+            return scene.get();
+        }
+        if (const XmlNode* escape = Child(scene.get(), "m_EscapeInfo"); escape && Value(Child(escape, "m_Name")) == name) {
+            return escape;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::string StoreView::SceneMember(const std::string& profile, const std::string& scene, const std::string& member) const
+{
+    // The game keeps its locations first in the profile's list.
+    const XmlNode* list = Child(Child(Child(FindProfile(profile), "m_ProfileInfos"), "m_ProfileInfos0"), "m_Locations");
+    if (!list) {
+        return std::string();
+    }
+    for (const auto& location : list->GetChildren()) {
+        if (const XmlNode* found = FindScene(Child(location.get(), "m_Scenes"), scene)) {
+            return Value(Child(found, member));
+        }
+    }
+    return std::string();
+}
+
 } // namespace KavellTest

@@ -20,6 +20,9 @@ public:
     // ("m_CurrentLevelNumber"); empty when either is missing.
     std::string ProfileMember(const std::string& profile, const std::string& member) const;
     std::string RecordMember(const std::string& profile, const std::string& member) const;
+    // A member of a scene in the profile's copy of the locations, or of its escape scene; empty
+    // when there is no scene of that name.
+    std::string SceneMember(const std::string& profile, const std::string& scene, const std::string& member) const;
 
 private:
     const KavellEngine::XmlNode* FindProfile(const std::string& name) const;

@@ -13,5 +13,7 @@ void RegisterLocationViewScript(lua_State* state);
 void RegisterProfileDialogScript(lua_State* state);
 void RegisterMainMenuDialogScript(lua_State* state);
 void RegisterConfirmDeleteDialogScript(lua_State* state);
+void RegisterLetterScript(lua_State* state);
+void RegisterPhoneScript(lua_State* state);
 
 } // namespace Petalwick

@@ -3,9 +3,11 @@
 #include "engine/scene/bindings/ScriptInstanceRef.h"
 #include "game/shell/ConfirmDeleteDialog.h"
 #include "game/shell/Hud.h"
+#include "game/shell/Letter.h"
 #include "game/shell/LocationView.h"
 #include "game/shell/MainMenuDialog.h"
 #include "game/shell/MapScreen.h"
+#include "game/shell/Phone.h"
 #include "game/shell/ProfileDialog.h"
 
 namespace Petalwick {
@@ -40,6 +42,16 @@ void RegisterMainMenuDialogScript(lua_State* state)
 void RegisterConfirmDeleteDialogScript(lua_State* state)
 {
     RegisterPlainInstanceScript<ConfirmDeleteDialog, KavellEngine::Screen>(state, "ConfirmDeleteDialog");
+}
+
+void RegisterLetterScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<Letter, KavellEngine::Screen>(state, "Letter");
+}
+
+void RegisterPhoneScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<Phone, Letter>(state, "Phone");
 }
 
 } // namespace Petalwick

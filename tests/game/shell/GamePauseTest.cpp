@@ -23,14 +23,19 @@ public:
     explicit FakeBoard(Instance_Movie& movie) : m_Movie(movie) {}
 
     void SetMapScreen(Petalwick::MapScreen*) override {}
-    void SetScene(Petalwick::SceneInfo&) override {}
+    bool SetScene(Petalwick::SceneInfo&, int32_t) override { return true; }
     void Update() override { ++updates; }
     void CloseScene(bool keepState) override { closedKeepingState.push_back(keepState); }
     void DropDraggedItem() override { ++drops; }
     bool IsInPausedState() const override { return heldByDialog; }
     void SetPopupsPaused(bool paused) override { popupsPaused = paused; }
     void Pause() override {}
+    void Resume() override {}
+    bool IsWonOrWinning() const override { return false; }
+    void OnMessageScreenClosed() override {}
     void OnUsefulClick() override { ++usefulClicks; }
+    void ResetIdleTimer() override {}
+    void SetGlintTimer(float) override {}
     void UpdateRelaxedMode() override {}
     Instance_Movie& GetBoardMovie() override { return m_Movie; }
 

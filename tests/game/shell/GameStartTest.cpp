@@ -211,7 +211,7 @@ TEST(GameStartTest, TheProgramExitsWithOneWhenAPackageIsMissing)
 }
 
 // A scene package is loaded once by its exact name; another letter case is another package, and
-// one that does not load is not tried again.
+// one that does not load is not remembered as loaded, so that it is tried again.
 TEST(GameStartTest, ALibraryIsLoadedOnceByItsExactName)
 {
     KavellTest::TempFolder user;
@@ -225,13 +225,14 @@ TEST(GameStartTest, ALibraryIsLoadedOnceByItsExactName)
         return found == library.GetDefinitions().end() ? size_t(0) : found->second.size();
     };
     ASSERT_EQ(count(), 1u);
-    running->LoadLibraryOnce(String(u"letters"));
-    running->LoadLibraryOnce(String(u"letters"));
+    EXPECT_TRUE(running->LoadLibraryOnce(String(u"letters")));
+    EXPECT_TRUE(running->LoadLibraryOnce(String(u"letters")));
     EXPECT_EQ(count(), 2u);
-    running->LoadLibraryOnce(String(u"Letters"));
+    EXPECT_TRUE(running->LoadLibraryOnce(String(u"Letters")));
     EXPECT_EQ(count(), 3u);
-    running->LoadLibraryOnce(String(u"no_such_scene"));
-    EXPECT_TRUE(running->IsLibraryLoaded(String(u"no_such_scene")));
+    EXPECT_FALSE(running->LoadLibraryOnce(String(u"no_such_scene")));
+    EXPECT_FALSE(running->IsLibraryLoaded(String(u"no_such_scene")));
+    EXPECT_FALSE(running->LoadLibraryOnce(String(u"no_such_scene")));
     EXPECT_FALSE(running->IsLibraryLoaded(String(u"LETTERS")));
 }
 

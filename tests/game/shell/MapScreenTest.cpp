@@ -142,12 +142,12 @@ TEST_F(MapScreenTest, AViewAnswersTheMouseOnItsBackground)
 }
 
 // A click on a location whose scene has a letter opens the letter; its button enters the scene,
-// which shows the icon after the letter from then on. The sample has no scene boards yet, so
-// the scene cannot start and the game comes back to the map.
-TEST_F(MapScreenTest, ALetterComesBeforeItsSceneAndAFailedSceneReturnsToTheMap)
+// which shows the icon after the letter from then on.
+TEST_F(MapScreenTest, ALetterComesBeforeItsScene)
 {
     ASSERT_TRUE(game.ClickCentre(std::string(kLobby) + ".bg"));
     ASSERT_TRUE(game.StepUntil([&] { return game.IsScreenOpen("_dialogs.letter_welcome"); }, 60));
+    EXPECT_EQ(game.MapState(), MapScreen::kRunning);
     ASSERT_TRUE(game.ClickCentre("_dialogs.letter_welcome.map_letter_OK_bttn"));
     // The hearts rise over the view before the scene opens.
     bool hearts = false;
@@ -161,11 +161,10 @@ TEST_F(MapScreenTest, ALetterComesBeforeItsSceneAndAFailedSceneReturnsToTheMap)
     EXPECT_EQ(scene->m_CircleIcon, scene->m_CircleAfterLetterIcon);
     EXPECT_EQ(game.MapState(), MapScreen::kEnteringScene);
     // The scene is entered once the hearts over the view have faded.
-    ASSERT_TRUE(game.StepUntil([&] { return game.GetGame()->IsLibraryLoaded(String(u"lobby")); }, 300));
-    ASSERT_TRUE(game.StepUntil([&] { return game.MapRuns(); }, 60));
-    EXPECT_EQ(game.GetGame()->GetBoard(), nullptr);
-    EXPECT_EQ(game.GetGame()->GetLoadingOverlay(), nullptr);
-    EXPECT_TRUE(game.GetMap()->GetVisible());
+    ASSERT_TRUE(game.StepUntil([&] { return game.BoardPlays(); }, 400));
+    EXPECT_TRUE(game.GetGame()->IsLibraryLoaded(String(u"lobby")));
+    EXPECT_EQ(game.GameState(), Petalwick::Game::kScene);
+    EXPECT_FALSE(game.GetMap()->GetVisible());
 }
 
 // A balloon shows once per profile, and not at all while balloons are off.

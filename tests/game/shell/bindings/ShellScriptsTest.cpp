@@ -22,6 +22,7 @@ struct BoundClass {
 constexpr BoundClass kShellClasses[] = {
     {"MapScreen", "Panel"},       {"Hud", "Panel"},          {"LocationView", "Instance_Movie"},
     {"ProfileDialog", "Screen"},  {"MainMenuDialog", "Screen"}, {"ConfirmDeleteDialog", "Screen"},
+    {"Letter", "Screen"},         {"Phone", "Letter"},
 };
 
 class ShellScriptsTest : public ::testing::Test {

@@ -1,0 +1,212 @@
+// The screens a scene opens to talk to the player: balloons, dialogs, phone calls and letters.
+// The board listens to the buttons of all of them and decides what each does.
+#include "game/scenes/Board.h"
+
+#include <algorithm>
+
+#include "engine/scene/Button.h"
+#include "engine/scene/Screen.h"
+#include "engine/scene/ScreenMgr.h"
+#include "game/scenes/GamePanel.h"
+#include "game/shell/InstanceLookup.h"
+#include "game/shell/Letter.h"
+#include "game/shell/Phone.h"
+#include "game/shell/ProfileInfo.h"
+
+namespace Petalwick {
+
+using KavellEngine::Screen;
+using KavellEngine::String;
+
+namespace {
+
+// Dialogs and the other screens of a scene are centred in the part of the display right of the
+// side panel.
+constexpr int32_t kSceneCentreOrigin = 200;
+constexpr int32_t kPhoneOpenDelay = 40;
+constexpr int32_t kLetterOpenDelay = 80;
+// The modal backdrop that only stops the clicks.
+constexpr int32_t kBlankBackground = 1;
+
+// The balloons and small dialogs whose button closes them and lets the scene go on.
+constexpr const char16_t* kCloseAndResumeScreens[] = {
+    u"Game_NoTimeForPanicDialog", u"Game_BadClickingBalloon", u"Game_BadClickingPanicBalloon",
+    u"Game_BadClickingRelaxBalloon", u"Game_BadClickingPanicRelaxBalloon", u"Game_EnterOrderedLevelBalloon",
+    u"Game_EnterJumbledLevelBalloon", u"Game_OutOfOrderBalloon", u"Game_EnterReceptionCrisisBalloon",
+    u"Game_HintEarnedBalloon", u"Game_UseHintBalloon", u"Game_ClickRecipeBalloon",
+    u"Game_BakeryCrisisHowToDragBalloon", u"Game_BridesRoomCrisisHowToDragBalloon", u"Casino_NeedMakeBetDialog",
+    u"Casino_SlotMachineNotEnoughMoneyDialog", u"Game_EnterArtGalleryEscapeBalloon", u"Game_EnterBakeryCrisisBalloon",
+    u"Game_EnterBridesRoomCrisisBalloon", u"Game_EnterFrenchBistro1Balloon", u"Game_AboutTableZoomBalloon",
+    u"Game_EnterTheater3Balloon", u"Game_TangramsBalloon", u"Game_UsePointsToBuyBalloon",
+    u"Game_EmptyReceptionBalloon", u"Game_EnterCharmBalloon", u"Game_EnterYourRoom1Balloon",
+    u"Game_EnterLobby1Balloon", u"Game_EnterGelatoBalloon", u"Game_SNFSingleBadClickBalloon",
+    u"Game_AboutLuckyDicesBalloon", u"Game_AboutHintMessagesBalloon", u"Game_YourRoom1CollectKeyBalloon",
+    u"Game_FirstItemCollectedBalloon", u"Game_ClickJewelryBalloon", u"Game_ClickTrayBalloon",
+    u"Game_HowToSolveCupboardBalloon", u"Game_HowToSolveRebusesTheater3Balloon", u"Game_ClickLeverBalloon",
+    u"Game_CrackWoodenBoxBalloon", u"Game_AboutPointsBalloon", u"Game_AboutCouponsBalloon",
+    u"Game_PhoneRingingBalloon", u"Game_RemindPhoneBalloon", u"Game_BathroomEnterBalloon",
+    u"Game_DoNothingInEscapesBalloon", u"Game_DoNothingInPuzzlesBalloon", u"Game_CombinedItemsBalloon",
+    u"Casino_TwentyOneGoalHelpBalloon", u"Casino_TwentyOneCardStackHelpBalloon", u"Casino_TwentyOneDepotHelpBalloon",
+    u"Casino_PerfectMatchGoalHelpBalloon", u"Casino_PerfectMatchJokerHelpBalloon",
+    u"Casino_PerfectMatchSneakPeakHelpBalloon",
+};
+
+bool IsCloseAndResumeScreen(const String& name)
+{
+    return std::any_of(std::begin(kCloseAndResumeScreens), std::end(kCloseAndResumeScreens),
+                       [&name](const char16_t* candidate) { return name == candidate; });
+}
+
+} // namespace
+
+int32_t GetPhoneKind(const String& name)
+{
+    struct Kind {
+        const char16_t* name;
+        int32_t kind;
+    };
+    static constexpr Kind kKinds[] = {
+        {u"bakery_phone_popup", 3},       {u"boutique1_phone_popup", 3}, {u"conservatory_phone_popup", 3},
+        {u"pool_phone_popup", 3},         {u"bracelet_charm_phone_popup", 3}, {u"brides_room_phone_popup", 1},
+        {u"getato_phone_popup", 1},       {u"lobby_phone_popup", 1},     {u"your_room_phone_popup", 1},
+        {u"reception_phone_popup", 1},    {u"souvenir_shop_phone_popup", 2}, {u"jeweler_phone_popup", 2},
+        {u"boutique2_phone_popup", 2},
+    };
+    for (const Kind& kind : kKinds) {
+        if (name == kind.name) {
+            return kind.kind;
+        }
+    }
+    return 0;
+}
+
+Screen* Board::OpenScreen(const String& name, int32_t x, int32_t y, int32_t openDelay, bool pause)
+{
+    if (pause) {
+        Pause();
+    }
+    KavellEngine::_ScreenMgr* screens = KavellEngine::_ScreenMgr::Get();
+    auto* screen = screens ? InstanceAs<Screen>(screens->GetScreenInstance(name)) : nullptr;
+    if (!screen) {
+        return nullptr;
+    }
+    screen->SetButtonListener(this);
+    screen->SetOpenDelay(openDelay);
+    if (KavellEngine::EndsWith(name.View(), u"Balloon")) {
+        const bool placed = x != -1 && y != -1;
+        screen->MoveTo(placed ? x : kDefaultBalloonPosition, placed ? y : kDefaultBalloonPosition);
+    } else {
+        screen->SetCentringOrigin(kSceneCentreOrigin, 0);
+    }
+    DropHeldItem();
+    return screen;
+}
+
+Screen* Board::ShowScreen(const String& name, bool pause)
+{
+    return OpenScreen(name, -1, -1, -1, pause);
+}
+
+bool Board::IsGameScreenShown() const
+{
+    const KavellEngine::_ScreenMgr* screens = KavellEngine::_ScreenMgr::Get();
+    if (!screens) {
+        return false;
+    }
+    const std::vector<Screen*> open = screens->GetOpenScreens();
+    return std::any_of(open.begin(), open.end(),
+                       [](const Screen* screen) { return KavellEngine::StartsWith(screen->GetScreenName().View(), u"Game_"); });
+}
+
+bool Board::ShowBalloonOnce(const String& name, int32_t x, int32_t y, int32_t openDelay, bool respectSwitch)
+{
+    ProfileInfo* info = GetProfile();
+    if (!info || !m_Scene || GetState() != kPlaying || GetPendingState() != kPlaying || m_OpenDialogs != 0 ||
+        IsGameScreenShown() || (respectSwitch && !info->m_TutorialBalloonsEnable) ||
+        (name == u"Game_SNFSingleBadClickBalloon" && m_Scene->m_BttnType != 0) || info->IsTutorialShown(name)) {
+        return false;
+    }
+    info->SetTutorialShown(name, true);
+    OpenScreen(name, x, y, openDelay, true);
+    return true;
+}
+
+bool Board::ShowBalloonAt(const String& name, int32_t x, int32_t y)
+{
+    return ShowBalloonOnce(name, x, y, -1, true);
+}
+
+void Board::ShowMessageScreen(const String& name)
+{
+    if (KavellEngine::EndsWith(name.View(), u"_phone_popup")) {
+        Screen* screen = OpenScreen(name, -1, -1, kPhoneOpenDelay, true);
+        if (auto* letter = dynamic_cast<Letter*>(screen)) {
+            letter->SetListener(this);
+        }
+        if (auto* phone = dynamic_cast<Phone*>(screen)) {
+            phone->SetFaceFrame(GetPhoneKind(name));
+            // The call hears its own buttons first.
+            phone->SetButtonListener(phone);
+        }
+    } else if (Screen* screen = OpenScreen(name, -1, -1, kLetterOpenDelay, true)) {
+        screen->SetBackgroundStyle(kBlankBackground);
+    }
+    ++m_OpenDialogs;
+}
+
+void Board::OnMessageScreenClosed()
+{
+    m_OpenDialogs = std::max(0, m_OpenDialogs - 1);
+    Resume();
+    ShowEntryBalloons();
+}
+
+void Board::OnDialogClosed(KavellEngine::Button& button)
+{
+    if (Screen* screen = ScreenOf(button)) {
+        screen->CloseCancel();
+    }
+    OnMessageScreenClosed();
+}
+
+void Board::OnButtonClicked(KavellEngine::Button* button)
+{
+    if (!button) {
+        return;
+    }
+    const String& name = button->GetName();
+    Screen* screen = ScreenOf(*button);
+    const String screenName = screen ? screen->GetScreenName() : String();
+    // The buttons of the letters and calls that end or reward a scene. The calls that find or add
+    // items, the shop's, the reception's, the panic, the casino's and the album's buttons come
+    // with those parts of the game.
+    if (name == u"end_bttn") {
+        OnDialogClosed(*button);
+        const bool escape = m_Scene && m_Scene->m_IsEscape;
+        WinScene();
+        if (!escape) {
+            RequestSwitch(Switch::kToMap);
+        }
+    } else if (name == u"brides_room_2_OK_bttn" || name == u"reception_crisis_OK_bttn") {
+        OnDialogClosed(*button);
+        WinScene();
+    } else if (name == u"close_bttn") {
+        if (screenName == u"reception_letter17") {
+            AddCredits(600, true, true);
+        } else if (screenName == u"reception_letter24") {
+            AddCredits(900, true, true);
+        }
+        OnDialogClosed(*button);
+    } else if (name == u"lobby_OK_button" || name == u"your_room_phone_OK_bttn") {
+        // Each also moves the scene's phone popup on, with the popups of the puzzle.
+        OnDialogClosed(*button);
+    } else if (screenName == u"Game_YouLoseDialog" || screenName == u"Game_YouLoseCrisisDialog") {
+        screen->CloseCancel();
+        RestartLevel();
+    } else if (screen && IsCloseAndResumeScreen(screenName)) {
+        screen->CloseCancel();
+        Resume();
+    }
+}
+
+} // namespace Petalwick
