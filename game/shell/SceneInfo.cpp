@@ -76,8 +76,10 @@ bool SceneInfo::Write(XmlNode& element)
     WriteObjectVectorMember(m_FindListTokens, kFindListTokens, &element);
     WriteObjectVectorMember(m_BluebirdList, kBluebirdList, &element);
     WriteObjectVectorMember(m_CouponsList, kCouponsList, &element);
-    // The puzzle's state is written here once scenes keep a puzzle.
-    AppendNamedChild(kPuzzle, element);
+    XmlNode* puzzle = AppendNamedChild(kPuzzle, element);
+    if (m_Puzzle) {
+        m_Puzzle->Write(*puzzle);
+    }
     WriteBoolMember(u"m_HideInactiveItems", m_HideInactiveItems, &element);
     WriteBoolMember(u"m_IsEscape", m_IsEscape, &element);
     WriteBoolMember(u"m_HasEscape", m_HasEscape, &element);
@@ -126,6 +128,11 @@ bool SceneInfo::Read(const XmlNode& element)
     ReadObjectVectorMember(m_FindListTokens, kFindListTokens, &element);
     ReadObjectVectorMember(m_BluebirdList, kBluebirdList, &element);
     ReadObjectVectorMember(m_CouponsList, kCouponsList, &element);
+    if (IScenePuzzle* puzzle = MakePuzzle()) {
+        if (const XmlNode* state = element.FindChild(kPuzzle.View())) {
+            puzzle->Read(*state);
+        }
+    }
     ReadBoolMember(m_HideInactiveItems, u"m_HideInactiveItems", Member(element, u"m_HideInactiveItems"));
     ReadBoolMember(m_IsEscape, u"m_IsEscape", Member(element, u"m_IsEscape"));
     ReadBoolMember(m_HasEscape, u"m_HasEscape", Member(element, u"m_HasEscape"));
@@ -289,6 +296,7 @@ void SceneInfo::CopyFrom(const SceneInfo& definition)
     m_FindListTokens.clear();
     m_BluebirdList.clear();
     m_CouponsList.clear();
+    m_Puzzle = nullptr;
     const SceneInfo* escapeDefinition = definition.GetEscape();
     if (!escapeDefinition) {
         m_EscapeInfo.reset();
@@ -301,6 +309,34 @@ void SceneInfo::CopyFrom(const SceneInfo& definition)
     if (m_EscapeInfo) {
         m_EscapeInfo->m_Owner = m_Owner;
     }
+}
+
+IScenePuzzle* SceneInfo::MakePuzzle()
+{
+    const KavellEngine::RClass* record = KavellEngine::RClass::FindByName(IScenePuzzle::kClassName);
+    KavellEngine::RObject* made = record ? record->CreateObject() : nullptr;
+    auto* puzzle = dynamic_cast<IScenePuzzle*>(made);
+    if (!puzzle) {
+        KavellEngine::RObject::Delete(made);
+        return nullptr;
+    }
+    m_OwnedPuzzle.reset(puzzle);
+    m_Puzzle = puzzle;
+    return puzzle;
+}
+
+bool SceneInfo::LoadPuzzle(KavellEngine::Instance_Movie& board)
+{
+    if (!m_Puzzle) {
+        if (!MakePuzzle()) {
+            return false;
+        }
+        m_Puzzle->BindBoard(board);
+        return m_Puzzle->Load(nullptr);
+    }
+    m_Puzzle->Clear();
+    m_Puzzle->BindBoard(board);
+    return m_Puzzle->Load(m_Puzzle->ParseSavedState());
 }
 
 } // namespace Petalwick

@@ -7,6 +7,7 @@
 
 #include "engine/core/SerialXMLClass.h"
 #include "game/shell/FindListEntry.h"
+#include "game/shell/IScenePuzzle.h"
 
 namespace Petalwick {
 
@@ -66,9 +67,20 @@ public:
     // A profile's copy of a definition: every member but the four lists and the puzzle, with the
     // escape scene copied in turn. The copy has no owner until a location takes it.
     std::unique_ptr<SceneInfo> Clone() const;
-    // Resets a profile's copy to the definition for a level restart: the lists are emptied and
-    // the escape scene is reset in turn.
+    // Resets a profile's copy to the definition for a level restart: the lists are emptied, the
+    // puzzle is let go (the next visit reads the puzzle file again) and the escape scene is reset
+    // in turn.
     void CopyFrom(const SceneInfo& definition);
+
+    // The scene's puzzle for a board that starts the scene: a scene without one makes one and
+    // reads its puzzle file; a scene with one continues from the state saved in it. False when
+    // it did not load, and the scene is then played without it.
+    bool LoadPuzzle(KavellEngine::Instance_Movie& board);
+    // The puzzle in use, or null.
+    IScenePuzzle* GetPuzzle() const { return m_Puzzle; }
+    // A won scene starts its puzzle afresh at the next visit. The puzzle object stays until then,
+    // since the board that won may still be running it.
+    void ForgetPuzzle() { m_Puzzle = nullptr; }
 
     static constexpr int kMaxShuffleAttempts = 64;
 
@@ -96,6 +108,7 @@ public:
     FindList m_FindListTokens;
     FindList m_BluebirdList;
     FindList m_CouponsList;
+    IScenePuzzle* m_Puzzle = nullptr;
     bool m_HideInactiveItems = false;
     bool m_IsEscape = false;
     bool m_HasEscape = false;
@@ -115,8 +128,12 @@ public:
 
 private:
     void CopyScalarsFrom(const SceneInfo& other);
+    // A new puzzle in use, owned by the scene.
+    IScenePuzzle* MakePuzzle();
 
     Location* m_Owner = nullptr;
+    // The puzzle the scene owns; m_Puzzle is the one in use, or null once it was let go.
+    std::unique_ptr<IScenePuzzle> m_OwnedPuzzle;
 };
 
 } // namespace Petalwick

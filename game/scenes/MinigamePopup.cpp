@@ -1,0 +1,44 @@
+#include "game/scenes/MinigamePopup.h"
+
+#include "game/scenes/PopupFrame.h"
+#include "game/scenes/bindings/PopupBindings.h"
+#include "game/shell/InstanceLookup.h"
+
+namespace Petalwick {
+
+using KavellEngine::String;
+
+KAVELL_IMPLEMENT_INSTANCE_CLASS(MinigamePopup, Popup, u"MinigamePopup", &RegisterMinigamePopupScript)
+
+void MinigamePopup::Open()
+{
+    m_Armed = true;
+    GotoFrame(m_FrameIndex);
+    if (IsSetValue(m_X) && IsSetValue(m_Y)) {
+        MoveTo(m_X, m_Y);
+    } else {
+        Center(kMinigameCentreLeft, 0.0f);
+    }
+    SetVisible(true);
+    SetInputEnabled(true);
+    // The popup's panel is shown here once popups have panels.
+    if (m_CurrentFrame) {
+        m_CurrentFrame->Activate();
+    }
+}
+
+void MinigamePopup::OnReady(const KavellEngine::WeakHandle& handle)
+{
+    Panel::OnReady(handle);
+    if (handle != GetHandle()) {
+        return;
+    }
+    const String border(kBorderDefinition);
+    if (auto* frame = InstanceAs<KavellEngine::Instance_Base>(CreateChild(border, border, nullptr))) {
+        frame->SetPosition(GetX(), GetY() - kBorderRise);
+    }
+    Close();
+    m_Ready = true;
+}
+
+} // namespace Petalwick

@@ -1,0 +1,204 @@
+#include "game/scenes/PuzzleItem.h"
+
+#include <iterator>
+
+#include "engine/core/Format.h"
+#include "engine/core/StringUtil.h"
+#include "engine/core/XmlNode.h"
+#include "engine/scene/Instance_Movie.h"
+#include "game/scenes/IPuzzleBoard.h"
+#include "game/scenes/ItemCombination.h"
+#include "game/scenes/Puzzle.h"
+
+namespace Petalwick {
+
+using KavellEngine::Format;
+using KavellEngine::Instance_Base;
+using KavellEngine::String;
+using KavellEngine::WeakHandle;
+using KavellEngine::XmlNode;
+
+namespace {
+
+// Index = kind; kind 0 has no word.
+constexpr const char16_t* kKindWords[] = {nullptr, u"esc", u"act", u"use", u"lgc", u"stc", u"get", u"drg"};
+constexpr const char16_t* kStateWords[] = {u"in_scene", u"in_popup", u"in_inventory", u"in_group", u"in_used", u"in_none"};
+
+const String kItem(u"ITEM");
+const String kMessage(u"MESSAGE");
+const String kId(u"id");
+const String kType(u"type");
+const String kPopupId(u"popup_id");
+const String kView(u"view");
+const String kState(u"state");
+const String kUseLeft(u"use_left");
+const String kText1(u"text1");
+const String kText2(u"text2");
+
+template <size_t Count>
+bool FindWord(const char16_t* const (&words)[Count], const String& word, int32_t& index)
+{
+    for (size_t i = 0; i < Count; ++i) {
+        if (words[i] && word == words[i]) {
+            index = static_cast<int32_t>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+template <size_t Count>
+const char16_t* WordAt(const char16_t* const (&words)[Count], int32_t index)
+{
+    return index >= 0 && static_cast<size_t>(index) < Count ? words[index] : nullptr;
+}
+
+} // namespace
+
+bool ParsePuzzleItemKind(const String& word, int32_t& kind)
+{
+    return FindWord(kKindWords, word, kind);
+}
+
+bool ParsePuzzleItemState(const String& word, int32_t& state)
+{
+    return FindWord(kStateWords, word, state);
+}
+
+const char16_t* PuzzleItemKindWord(int32_t kind)
+{
+    return WordAt(kKindWords, kind);
+}
+
+const char16_t* PuzzleItemStateWord(int32_t state)
+{
+    return WordAt(kStateWords, state);
+}
+
+PuzzleItem::PuzzleItem(const String& id) : m_Id(id) {}
+
+bool PuzzleItem::Read(const XmlNode& element)
+{
+    String word;
+    if (!element.GetAttribute(word, kType) || !ParsePuzzleItemKind(word, m_Kind)) {
+        return false;
+    }
+    if (m_Kind == kItemActivator && !element.GetAttribute(m_PopupId, kPopupId)) {
+        return false;
+    }
+    if (!element.GetAttribute(m_View, kView)) {
+        return false;
+    }
+    if (!element.GetAttribute(word, kState) || !ParsePuzzleItemState(word, m_State)) {
+        return false;
+    }
+    m_UsesLeft = element.FindAttribute(kUseLeft) ? element.GetAttributeInt(kUseLeft) : 1;
+    if (const XmlNode* message = element.FindChild(kMessage.View())) {
+        message->GetAttribute(m_MessageText1, kText1);
+        message->GetAttribute(m_MessageText2, kText2);
+    }
+    return true;
+}
+
+void PuzzleItem::WriteUsesLeft(XmlNode& element) const
+{
+    element.SetAttribute(kUseLeft, Format(u"%d", m_UsesLeft));
+}
+
+void PuzzleItem::Write(XmlNode& parent) const
+{
+    XmlNode* element = AppendNamedChild(kItem, parent);
+    element->SetAttribute(kId, m_Id);
+    if (const char16_t* kind = PuzzleItemKindWord(m_Kind)) {
+        element->SetAttribute(kType, String(kind));
+    }
+    if (m_Kind == kItemActivator) {
+        element->SetAttribute(kPopupId, m_PopupId);
+    }
+    element->SetAttribute(kView, m_View);
+    if (const char16_t* state = PuzzleItemStateWord(m_State)) {
+        element->SetAttribute(kState, String(state));
+    }
+    WriteUsesLeft(*element);
+    if (!m_MessageText1.IsEmpty() || !m_MessageText2.IsEmpty()) {
+        XmlNode* message = AppendNamedChild(kMessage, *element);
+        message->SetAttribute(kText1, m_MessageText1);
+        message->SetAttribute(kText2, m_MessageText2);
+    }
+}
+
+bool PuzzleItem::CreateView(IPuzzleBoard& board)
+{
+    m_Board = &board;
+    m_OnScene = true;
+    m_InventoryView = WeakHandle();
+    m_DragView = WeakHandle();
+    KavellEngine::Instance_Movie& boardMovie = board.GetBoardMovie();
+    KavellEngine::StringList names;
+    KavellEngine::SplitString(m_View, names, u'.', false);
+    if (m_View.IsEmpty() || names.empty()) {
+        m_Instance = boardMovie.FindChildByPath(m_State == kInScene ? m_Id : m_View);
+    } else {
+        WeakHandle found = boardMovie.FindChildByPath(names.front());
+        for (auto name = std::next(names.begin()); name != names.end() && found.IsValid(); ++name) {
+            found = found.FindChild(*name);
+        }
+        m_Instance = found;
+    }
+    // A draggable item's own view on the board is made here once the inventory's item views
+    // exist.
+    auto* picture = m_Instance.GetAs<Instance_Base>();
+    if (picture && m_Kind == kItemGet) {
+        picture->SetVisible(false);
+        m_OnScene = false;
+    }
+    return picture != nullptr;
+}
+
+bool PuzzleItem::OnClicked()
+{
+    if (m_Kind == kItemUsable) {
+        if (auto* picture = m_Instance.GetAs<Instance_Base>()) {
+            picture->SetVisible(false);
+        }
+        m_OnScene = false;
+    }
+    return true;
+}
+
+bool PuzzleItem::Combine(PuzzleItem& target)
+{
+    SceneInfo* scene = m_Board ? m_Board->GetScene() : nullptr;
+    Puzzle* puzzle = scene ? Puzzle::Of(*scene) : nullptr;
+    const ItemCombinationDefinition* definition = puzzle ? puzzle->FindDefinitionFor(*this) : nullptr;
+    if (!definition) {
+        return false;
+    }
+    if (auto* combination = dynamic_cast<ItemCombination*>(&target)) {
+        const ItemCombinationDefinition* targetDefinition = combination->GetDefinition();
+        if (!targetDefinition || targetDefinition->GetId() != definition->GetId()) {
+            return false;
+        }
+        // The inventory cells of the two are emptied and the combination takes this one's here
+        // once the inventory exists.
+        combination->Accepts(*this);
+        combination->RefreshPicture();
+        return true;
+    }
+    const ItemCombinationDefinition* targetDefinition = puzzle->FindDefinitionFor(target);
+    if (!targetDefinition || targetDefinition->GetId() != definition->GetId()) {
+        return false;
+    }
+    auto made = std::make_unique<ItemCombination>(*puzzle, m_Id + u"_group");
+    made->CreateView(*m_Board);
+    made->SetDefinition(definition);
+    made->SetUsesLeft(definition->GetUsesLeft());
+    made->SetState(kInInventory);
+    made->Accepts(*this);
+    made->Accepts(target);
+    made->RefreshPicture();
+    puzzle->AddItem(std::move(made));
+    return true;
+}
+
+} // namespace Petalwick
