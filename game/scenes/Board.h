@@ -127,7 +127,7 @@ class Board : public KavellEngine::Panel,
     // with pause the board waits in its paused state until the screen's button resumes it.
     KavellEngine::Screen* OpenScreen(const KavellEngine::String& name, int32_t x, int32_t y, int32_t openDelay,
                                      bool pause);
-    KavellEngine::Screen* ShowScreen(const KavellEngine::String& name, bool pause);
+    KavellEngine::Screen* ShowScreen(const KavellEngine::String& name, bool pause) override;
     // A tutorial balloon, once per profile and only while the scene plays undisturbed.
     bool ShowBalloonOnce(const KavellEngine::String& name, int32_t x, int32_t y, int32_t openDelay,
                          bool respectSwitch = true);

@@ -61,6 +61,10 @@ public:
     // The relaxed mode the map gives the next profile record it makes.
     virtual uint8_t GetFlag() const { return m_NewProfileRelaxed; }
     virtual void SetFlag(uint8_t flag) { m_NewProfileRelaxed = flag; }
+    // The render device was reset: an open photo album has lost what it drew into its targets,
+    // so it is closed and, in a scene, opened again (state 8). A reset while that is under way
+    // changes nothing: the album is already being rebuilt.
+    virtual void OnDeviceRestored();
 
     void Pause();
     void Resume();
@@ -114,6 +118,9 @@ private:
     void EnterMap();
     void EnterIntroFadeOut();
     void UpdateIntroFadeOut();
+    void EnterAlbumRebuild();
+    void UpdateAlbumRebuild();
+    void LeaveAlbumRebuild();
     // The map screen from the screen manager, made (hidden) when there is none yet.
     MapScreen* ObtainMapScreen();
     // The intro's image inside "SplashScreenContainer"; null when it cannot be made.

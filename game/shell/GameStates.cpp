@@ -1,5 +1,5 @@
 // The states of the game object: the start, the intro and its fade, the choice of a profile,
-// the map and the scene.
+// the map, the scene and the rebuilding of the photo album.
 #include "game/shell/Game.h"
 
 #include "engine/core/ProfileMgr.h"
@@ -15,6 +15,7 @@
 #include "game/shell/InstanceLookup.h"
 #include "game/shell/MapScreen.h"
 #include "game/shell/MusicMgr.h"
+#include "game/shell/PhotoAlbum.h"
 
 namespace Petalwick {
 
@@ -48,6 +49,12 @@ void RemoveChild(Instance_Movie* parent, const char16_t* name, bool clearHandler
     if (Instance_Base* child = parent ? parent->FindChildByPath(String(name)).GetAs<Instance_Base>() : nullptr) {
         child->RemoveFromParent(clearHandlers);
     }
+}
+
+bool IsAlbumUnderRoot()
+{
+    const Instance_Movie* root = UiRoot();
+    return root && root->FindDescendant(String(PhotoAlbum::kScreenName)).IsValid();
 }
 
 void StartMovieFromFirstFrame(Instance_Movie* movie)
@@ -89,6 +96,9 @@ void Game::OnEnterState(int32_t state)
     case kIntroFadeOut:
         EnterIntroFadeOut();
         break;
+    case kAlbumRebuild:
+        EnterAlbumRebuild();
+        break;
     default:
         break;
     }
@@ -98,6 +108,8 @@ void Game::OnExitState(int32_t state)
 {
     if (state == kProfileChoice) {
         RemoveChild(UiRoot(), u"Intro_dialog_bg", false);
+    } else if (state == kAlbumRebuild) {
+        LeaveAlbumRebuild();
     }
 }
 
@@ -129,6 +141,9 @@ void Game::OnUpdateState(int32_t state)
         break;
     case kIntroFadeOut:
         UpdateIntroFadeOut();
+        break;
+    case kAlbumRebuild:
+        UpdateAlbumRebuild();
         break;
     default:
         break;
@@ -312,6 +327,40 @@ void Game::EnterMap()
     m_MusicMgr->FadeOutIntroMusic();
     StartMovieFromFirstFrame(ChildAs<Instance_Movie>(map, u"Logo_on_map"));
     ShowLoading(false);
+}
+
+void Game::OnDeviceRestored()
+{
+    // An album the player is already closing stays closed.
+    KavellEngine::_ScreenMgr* screens = KavellEngine::_ScreenMgr::Get();
+    const bool albumOpen = screens && screens->FindScreen(String(PhotoAlbum::kScreenName));
+    if (GetState() != kAlbumRebuild && albumOpen && IsAlbumUnderRoot()) {
+        ChangeState(kAlbumRebuild);
+    }
+}
+
+void Game::EnterAlbumRebuild()
+{
+    if (IsAlbumUnderRoot()) {
+        KavellEngine::HideAlbumScreen();
+    } else {
+        ChangeState(GetPreviousState());
+    }
+}
+
+void Game::UpdateAlbumRebuild()
+{
+    if (!IsAlbumUnderRoot()) {
+        ChangeState(GetPreviousState());
+    }
+}
+
+void Game::LeaveAlbumRebuild()
+{
+    // Only a scene opens the album; without one there is nothing to show it over.
+    if (m_Board) {
+        m_Board->ShowScreen(String(PhotoAlbum::kScreenName), true);
+    }
 }
 
 } // namespace Petalwick

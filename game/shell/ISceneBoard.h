@@ -4,6 +4,8 @@
 
 namespace KavellEngine {
 class Instance_Movie;
+class Screen;
+class String;
 }
 
 namespace Petalwick {
@@ -46,6 +48,10 @@ public:
     virtual bool IsWonOrWinning() const = 0;
     // A board dialog (a letter or a phone call) closed without a button to tell it.
     virtual void OnMessageScreenClosed() = 0;
+    // Opens a screen of the scene (a dialog, a letter, the album) with the board listening to
+    // its buttons; with pause the scene waits until a button lets it go on. Null when the screen
+    // cannot be made.
+    virtual KavellEngine::Screen* ShowScreen(const KavellEngine::String& name, bool pause) = 0;
     // A correct player action, which holds off the scene's idle help.
     virtual void OnUsefulClick() = 0;
     // An item still to win was found: the idle help waits anew, and so does the popups' glint.

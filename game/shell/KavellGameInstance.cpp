@@ -111,8 +111,11 @@ void KavellGameInstance::Update()
     }
 }
 
-// The photo album is the one screen with render targets of its own; until it exists nothing
-// needs rebuilding after the device came back.
-void KavellGameInstance::OnDeviceRestored() {}
+void KavellGameInstance::OnDeviceRestored()
+{
+    if (m_Game) {
+        m_Game->OnDeviceRestored();
+    }
+}
 
 } // namespace Petalwick

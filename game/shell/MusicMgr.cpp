@@ -35,6 +35,13 @@ void MusicMgr::FadeOutMainTheme(float seconds)
     }
 }
 
+void MusicMgr::FadeInWeddingMarch()
+{
+    if (SoundFadeList* fades = SoundFadeList::Get()) {
+        fades->FadeIn(String(kWeddingMarch), 0.5f, 0.0f, 1.0f, true);
+    }
+}
+
 void MusicMgr::FadeOutIntroMusic()
 {
     // The fade list scales its volumes by the sound's default volume: 1 starts from it.

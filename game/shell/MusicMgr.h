@@ -14,6 +14,8 @@ public:
     // The music of the menus and the map, and the music under the intro.
     static constexpr char16_t kMainTheme[] = u"Main_Theme";
     static constexpr char16_t kIntroMusic[] = u"intro_music";
+    // The music of the photo album.
+    static constexpr char16_t kWeddingMarch[] = u"wedding_march";
     // The music of the reception, one track per composer.
     static constexpr std::array<const char16_t*, 4> kReceptionTracks = {
         u"reception_music_1", u"reception_music_2", u"reception_music_3", u"reception_music_4"};
@@ -28,6 +30,8 @@ public:
     void FadeInMainTheme();
     // "Main_Theme" from its present volume to silence, left playing.
     void FadeOutMainTheme(float seconds);
+    // "wedding_march" from silence to full over half a second, looping.
+    void FadeInWeddingMarch();
     // "intro_music" from its default volume to silence over half a second, then stopped.
     void FadeOutIntroMusic();
     // Each reception track that plays, from its present volume to silence over a second, then

@@ -15,5 +15,6 @@ void RegisterMainMenuDialogScript(lua_State* state);
 void RegisterConfirmDeleteDialogScript(lua_State* state);
 void RegisterLetterScript(lua_State* state);
 void RegisterPhoneScript(lua_State* state);
+void RegisterPhotoAlbumScript(lua_State* state);
 
 } // namespace Petalwick

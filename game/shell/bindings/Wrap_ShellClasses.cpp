@@ -8,6 +8,7 @@
 #include "game/shell/MainMenuDialog.h"
 #include "game/shell/MapScreen.h"
 #include "game/shell/Phone.h"
+#include "game/shell/PhotoAlbum.h"
 #include "game/shell/ProfileDialog.h"
 
 namespace Petalwick {
@@ -52,6 +53,11 @@ void RegisterLetterScript(lua_State* state)
 void RegisterPhoneScript(lua_State* state)
 {
     RegisterPlainInstanceScript<Phone, Letter>(state, "Phone");
+}
+
+void RegisterPhotoAlbumScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<PhotoAlbum, KavellEngine::Screen>(state, "PhotoAlbum");
 }
 
 } // namespace Petalwick

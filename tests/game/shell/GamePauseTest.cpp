@@ -4,10 +4,10 @@
 #include "engine/scene/Instance_Movie.h"
 #include "engine/scene/UserInterface.h"
 #include "game/shell/Game.h"
-#include "game/shell/ISceneBoard.h"
 #include "platform/audio/SoundSystem.h"
 #include "platform/window/KeyCodes.h"
 #include "tests/support/GameDriver.h"
+#include "tests/game/shell/FakeBoard.h"
 #include "tests/support/TempFolder.h"
 
 using KavellEngine::Instance_Movie;
@@ -15,40 +15,9 @@ using KavellEngine::String;
 using KavellTest::GameDriver;
 using Petalwick::Game;
 
+using KavellTest::FakeBoard;
+
 namespace {
-
-// A scene as the shell sees it, counting what the shell asks of it.
-class FakeBoard : public Petalwick::ISceneBoard {
-public:
-    explicit FakeBoard(Instance_Movie& movie) : m_Movie(movie) {}
-
-    void SetMapScreen(Petalwick::MapScreen*) override {}
-    bool SetScene(Petalwick::SceneInfo&, int32_t) override { return true; }
-    void Update() override { ++updates; }
-    void CloseScene(bool keepState) override { closedKeepingState.push_back(keepState); }
-    void DropDraggedItem() override { ++drops; }
-    bool IsInPausedState() const override { return heldByDialog; }
-    void SetPopupsPaused(bool paused) override { popupsPaused = paused; }
-    void Pause() override {}
-    void Resume() override {}
-    bool IsWonOrWinning() const override { return false; }
-    void OnMessageScreenClosed() override {}
-    void OnUsefulClick() override { ++usefulClicks; }
-    void ResetIdleTimer() override {}
-    void SetGlintTimer(float) override {}
-    void UpdateRelaxedMode() override {}
-    Instance_Movie& GetBoardMovie() override { return m_Movie; }
-
-    int updates = 0;
-    int drops = 0;
-    int usefulClicks = 0;
-    bool heldByDialog = false;
-    bool popupsPaused = false;
-    std::vector<bool> closedKeepingState;
-
-private:
-    Instance_Movie& m_Movie;
-};
 
 // Whether the map's music is held: the pause holds every channel.
 bool MusicHeld()

@@ -23,6 +23,7 @@ constexpr BoundClass kShellClasses[] = {
     {"MapScreen", "Panel"},       {"Hud", "Panel"},          {"LocationView", "Instance_Movie"},
     {"ProfileDialog", "Screen"},  {"MainMenuDialog", "Screen"}, {"ConfirmDeleteDialog", "Screen"},
     {"Letter", "Screen"},         {"Phone", "Letter"},
+    {"PhotoAlbum", "Screen"},
 };
 
 class ShellScriptsTest : public ::testing::Test {
