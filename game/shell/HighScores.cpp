@@ -1,5 +1,6 @@
 #include "game/shell/HighScores.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "engine/core/ProfileMgr.h"
@@ -68,6 +69,13 @@ bool HighScores::Write(XmlNode& element)
 bool HighScores::Read(const XmlNode& element)
 {
     ReadObjectVectorMember(m_ScoreList, u"m_ScoreList", &element);
+    // A table edited by hand or grown past its size would rank new rows wrongly: it is put in
+    // order, equal times as stored, and cut to its size.
+    std::stable_sort(m_ScoreList.begin(), m_ScoreList.end(),
+                     [](const auto& left, const auto& right) { return left->m_Time < right->m_Time; });
+    if (m_ScoreList.size() > kMaxRows) {
+        m_ScoreList.resize(kMaxRows);
+    }
     return true;
 }
 

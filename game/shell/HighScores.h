@@ -43,7 +43,7 @@ public:
 
     // m_ScoreList with one child per row.
     bool Write(KavellEngine::XmlNode& element) override;
-    // Appends every stored row in document order, neither sorted nor limited.
+    // Appends the stored rows, fastest first (equal times in document order), at most eight.
     bool Read(const KavellEngine::XmlNode& element) override;
 
     // The table among the profile manager's global records (the first one); null when that

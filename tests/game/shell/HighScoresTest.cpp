@@ -135,31 +135,42 @@ TEST(HighScores, WritesItsRowsAsNumberedChildrenAndReadsThemBack)
     EXPECT_EQ(RowsOf(copy), RowsOf(table));
 }
 
-TEST(HighScores, AStoredTableIsReadWholeInDocumentOrder)
+// A stored table edited by hand or grown too long is read in order, equal times as stored, and
+// cut to eight rows, so that rows added later rank right.
+TEST(HighScores, AStoredTableIsReadInOrderAndCutToItsSize)
 {
+    struct StoredRow {
+        const char* name;
+        uint32_t time;
+    };
+    const StoredRow stored[] = {{"E", 500}, {"A", 100}, {"I", 900}, {"C1", 300}, {"G", 700}, {"B", 200},
+                                {"H", 800}, {"C2", 300}, {"F", 600}, {"J", 1000}};
     std::string xml = "<HighScores><m_ScoreList>";
-    const uint32_t stored[] = {500, 100, 900, 300, 700, 200, 800, 400, 600, 1000};
     for (size_t i = 0; i < std::size(stored); ++i) {
-        xml += "<row" + std::to_string(i) + "><m_Name value=\"P" + std::to_string(i) + "\" type=\"String\"/>" +
-               "<m_Time value=\"" + std::to_string(stored[i]) + "\" type=\"uint\"/></row" + std::to_string(i) + ">";
+        xml += "<row" + std::to_string(i) + "><m_Name value=\"" + stored[i].name + "\" type=\"String\"/>" +
+               "<m_Time value=\"" + std::to_string(stored[i].time) + "\" type=\"uint\"/></row" + std::to_string(i) + ">";
     }
-    xml += "<empty/></m_ScoreList></HighScores>";
+    xml += "</m_ScoreList></HighScores>";
     XmlNode element;
     ASSERT_TRUE(element.Parse(xml, false));
     HighScores table;
     ASSERT_TRUE(table.Read(element));
-    ASSERT_EQ(table.m_ScoreList.size(), 11u);
-    for (size_t i = 0; i < std::size(stored); ++i) {
-        EXPECT_EQ(table.m_ScoreList[i]->m_Time, stored[i]);
-    }
-    EXPECT_EQ(table.m_ScoreList[10]->m_Time, 0u);
-    EXPECT_TRUE(table.m_ScoreList[10]->m_Name.IsEmpty());
+    EXPECT_EQ(RowsOf(table), (Rows{{"A", 100}, {"B", 200}, {"C1", 300}, {"C2", 300}, {"E", 500}, {"F", 600}, {"G", 700},
+                                   {"H", 800}}));
 
-    // Each later insertion drops one last row.
+    // A new row ranks among them and the last one goes; a time no better than the last is refused.
     EXPECT_TRUE(table.AddEntry(String(u"New"), 150));
-    EXPECT_EQ(table.m_ScoreList.size(), 11u);
-    EXPECT_EQ(table.m_ScoreList[0]->m_Name, String(u"New"));
-    EXPECT_EQ(table.m_ScoreList.back()->m_Time, 1000u);
+    EXPECT_EQ(TimesOf(table), (std::vector<uint32_t>{100, 150, 200, 300, 300, 500, 600, 700}));
+    EXPECT_FALSE(table.AddEntry(String(u"Late"), 700));
+
+    // A row without members is a row of no name and no time, and ranks first.
+    XmlNode bare;
+    ASSERT_TRUE(bare.Parse("<HighScores><m_ScoreList><a><m_Time value=\"60\" type=\"uint\"/></a><empty/></m_ScoreList>"
+                           "</HighScores>",
+                           false));
+    HighScores sparse;
+    ASSERT_TRUE(sparse.Read(bare));
+    EXPECT_EQ(RowsOf(sparse), (Rows{{"", 0}, {"", 60}}));
 }
 
 TEST(HighScores, TheTableTravelsInTheProfileStoreAsItsFirstGlobalRecord)
