@@ -214,7 +214,11 @@ void GameDriver::Step(int steps)
         const int now = steps >= 2 ? 2 : 1;
         m_System.system.counter += kStepTicks * static_cast<uint64_t>(now);
         m_Engine->Tick(true);
-        steps -= now;
+        // A resource loaded during a step drops the time still owed, so the second step of a
+        // tick may not run: it runs in the next tick. A tick that runs none (the engine holds the
+        // game) lets the time pass as the engine wants.
+        const int ran = m_Engine->GetStepCount();
+        steps -= ran > 0 ? ran : now;
     }
     Pump();
 }
@@ -248,6 +252,22 @@ void GameDriver::Click(int x, int y, int button)
     window->UserButton(button, true);
     Pump();
     window->UserButton(button, false);
+    Pump();
+}
+
+void GameDriver::Drag(int fromX, int fromY, int toX, int toY)
+{
+    Platform::TestWindow* window = Window();
+    if (!window) {
+        return;
+    }
+    MoveMouse(fromX, fromY);
+    window->UserButton(0, true);
+    Pump();
+    Step();
+    MoveMouse(toX, toY);
+    Step();
+    window->UserButton(0, false);
     Pump();
 }
 

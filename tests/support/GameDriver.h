@@ -75,6 +75,9 @@ public:
     // The player's hand. Positions are in the logical screen, which the window shows 1:1.
     void MoveMouse(int x, int y);
     void Click(int x, int y, int button = 0);
+    // Presses at one point, moves to the other with a step on the way (widgets follow a drag in
+    // their steps) and lets go there.
+    void Drag(int fromX, int fromY, int toX, int toY);
     // At the centre of the named instance's bounds; false when it is not there.
     bool ClickCentre(const std::string& path);
     // At a pixel of the instance's topmost image that is opaque, the one nearest the image's
