@@ -162,6 +162,12 @@ void Audio::SetClassVolume(const String& className, float volume)
     }
 }
 
+float Audio::GetClassVolume(const String& className) const
+{
+    const auto found = m_Classes.find(className);
+    return found != m_Classes.end() && found->second ? found->second->GetVolume() : 0.0f;
+}
+
 bool Audio::IsSoundPlaying(const String& name)
 {
     SoundHandle handle = FindChannel(name);

@@ -51,6 +51,8 @@ public:
     void ReleaseSystem();
 
     void SetClassVolume(const String& className, float volume) override;
+    // 0 for a class the configuration does not name.
+    float GetClassVolume(const String& className) const;
     bool IsSoundPlaying(const String& name);
     // The earliest started live channel of the named sound; empty when none.
     SoundHandle FindChannel(const String& name);

@@ -4,10 +4,10 @@
 
 #include "engine/scene/BitmapNumber.h"
 #include "engine/scene/Button.h"
-#include "engine/scene/ScreenMgr.h"
 #include "game/shell/CurrentProfile.h"
 #include "game/shell/Game.h"
 #include "game/shell/InstanceLookup.h"
+#include "game/shell/ProfileDialog.h"
 #include "game/shell/ProfileInfo.h"
 #include "game/shell/bindings/ShellBindings.h"
 
@@ -162,12 +162,7 @@ void Hud::OnButtonClicked(KavellEngine::Button* button)
             game->OpenMainMenu(false);
         }
     } else if (button->GetName() == u"newPlayer") {
-        KavellEngine::_ScreenMgr* screens = KavellEngine::_ScreenMgr::Get();
-        const WeakHandle dialog = screens ? screens->GetScreenInstance(String(u"Menu_ProfileDialog")) : WeakHandle();
-        if (auto* movie = InstanceAs<Instance_Movie>(dialog)) {
-            movie->SetFrame(0);
-            movie->SetVisible(true);
-        }
+        ProfileDialog::ShowListPage();
     }
 }
 

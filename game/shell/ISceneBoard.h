@@ -48,6 +48,10 @@ public:
     virtual bool IsWonOrWinning() const = 0;
     // A board dialog (a letter or a phone call) closed without a button to tell it.
     virtual void OnMessageScreenClosed() = 0;
+    // Whether the casino's twenty-one or perfect-match game is open in the scene: leaving the
+    // game then lets the board ask first. A board without those games has none open.
+    virtual bool IsTwentyOneGameOpen() const { return false; }
+    virtual bool IsPerfectMatchGameOpen() const { return false; }
     // Opens a screen of the scene (a dialog, a letter, the album) with the board listening to
     // its buttons; with pause the scene waits until a button lets it go on. Null when the screen
     // cannot be made.

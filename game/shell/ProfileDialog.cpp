@@ -11,6 +11,7 @@
 #include "engine/scene/TextField.h"
 #include "engine/scene/UserInterface.h"
 #include "game/shell/CurrentProfile.h"
+#include "game/shell/DialogSupport.h"
 #include "game/shell/Game.h"
 #include "game/shell/InstanceLookup.h"
 #include "game/shell/MapScreen.h"
@@ -57,6 +58,16 @@ void SaveProfiles()
 
 } // namespace
 
+void ProfileDialog::ShowListPage()
+{
+    KavellEngine::_ScreenMgr* screens = KavellEngine::_ScreenMgr::Get();
+    const WeakHandle dialog = screens ? screens->GetScreenInstance(String(u"Menu_ProfileDialog")) : WeakHandle();
+    if (auto* movie = InstanceAs<KavellEngine::Instance_Movie>(dialog)) {
+        movie->SetFrame(0);
+        movie->SetVisible(true);
+    }
+}
+
 IProfile* ProfileDialog::SlotProfile(int32_t slot) const
 {
     const IProfileMgr* profiles = Profiles();
@@ -89,8 +100,7 @@ void ProfileDialog::OnReady(const WeakHandle& handle)
         Screen::OnReady(handle);
         return;
     }
-    const Game* game = Game::Get();
-    SetCentringOrigin(game && game->GetBoard() ? 200 : 0, 0);
+    SetDialogCentringOrigin(*this);
     if (!GetCurrentProfileInfo()) {
         SetFrame(1);
     }

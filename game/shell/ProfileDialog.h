@@ -22,6 +22,9 @@ class ProfileDialog : public KavellEngine::Screen {
     static constexpr uint32_t kCurrentProfileColour = 0xBF1D4F;
     static constexpr uint32_t kOtherProfileColour = 0x000F64;
 
+    // Shows the dialog on its list page, from the HUD or the main menu.
+    static void ShowListPage();
+
     virtual bool IsFirstProfilePage() const { return GetFrame() != 0; }
     virtual void CreateProfileFromDialog();
 

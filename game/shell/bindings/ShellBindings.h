@@ -16,5 +16,10 @@ void RegisterConfirmDeleteDialogScript(lua_State* state);
 void RegisterLetterScript(lua_State* state);
 void RegisterPhoneScript(lua_State* state);
 void RegisterPhotoAlbumScript(lua_State* state);
+void RegisterConfirmQuitDialogScript(lua_State* state);
+void RegisterOptionsDialogScript(lua_State* state);
+void RegisterHelpDialogScript(lua_State* state);
+void RegisterCreditsDialogScript(lua_State* state);
+void RegisterHighScoresDialogScript(lua_State* state);
 
 } // namespace Petalwick

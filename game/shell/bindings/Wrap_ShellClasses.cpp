@@ -2,11 +2,16 @@
 
 #include "engine/scene/bindings/ScriptInstanceRef.h"
 #include "game/shell/ConfirmDeleteDialog.h"
+#include "game/shell/ConfirmQuitDialog.h"
+#include "game/shell/CreditsDialog.h"
+#include "game/shell/HelpDialog.h"
+#include "game/shell/HighScoresDialog.h"
 #include "game/shell/Hud.h"
 #include "game/shell/Letter.h"
 #include "game/shell/LocationView.h"
 #include "game/shell/MainMenuDialog.h"
 #include "game/shell/MapScreen.h"
+#include "game/shell/OptionsDialog.h"
 #include "game/shell/Phone.h"
 #include "game/shell/PhotoAlbum.h"
 #include "game/shell/ProfileDialog.h"
@@ -58,6 +63,31 @@ void RegisterPhoneScript(lua_State* state)
 void RegisterPhotoAlbumScript(lua_State* state)
 {
     RegisterPlainInstanceScript<PhotoAlbum, KavellEngine::Screen>(state, "PhotoAlbum");
+}
+
+void RegisterConfirmQuitDialogScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<ConfirmQuitDialog, KavellEngine::Screen>(state, "ConfirmQuitDialog");
+}
+
+void RegisterOptionsDialogScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<OptionsDialog, KavellEngine::Screen>(state, "OptionsDialog");
+}
+
+void RegisterHelpDialogScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<HelpDialog, KavellEngine::Screen>(state, "HelpDialog");
+}
+
+void RegisterCreditsDialogScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<CreditsDialog, KavellEngine::Screen>(state, "CreditsDialog");
+}
+
+void RegisterHighScoresDialogScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<HighScoresDialog, KavellEngine::Screen>(state, "HighScoresDialog");
 }
 
 } // namespace Petalwick

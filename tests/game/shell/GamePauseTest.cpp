@@ -6,6 +6,7 @@
 #include "game/shell/Game.h"
 #include "platform/audio/SoundSystem.h"
 #include "platform/window/KeyCodes.h"
+#include "tests/support/FakeSceneBoard.h"
 #include "tests/support/GameDriver.h"
 #include "tests/game/shell/FakeBoard.h"
 #include "tests/support/TempFolder.h"
@@ -41,7 +42,7 @@ protected:
                                                       ->CreateEmptyChild(String(u"fake_board"), nullptr)
                                                       .GetAs<KavellEngine::Instance_Base>());
         ASSERT_NE(boardMovie, nullptr);
-        board = std::make_unique<FakeBoard>(*boardMovie);
+        board = std::make_unique<KavellTest::FakeSceneBoard>(*boardMovie);
     }
     void TearDown() override
     {
@@ -69,7 +70,7 @@ protected:
     KavellTest::TempFolder user;
     GameDriver game{user.Path()};
     Instance_Movie* boardMovie = nullptr;
-    std::unique_ptr<FakeBoard> board;
+    std::unique_ptr<KavellTest::FakeSceneBoard> board;
 };
 
 } // namespace

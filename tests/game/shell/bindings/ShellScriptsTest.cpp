@@ -24,6 +24,8 @@ constexpr BoundClass kShellClasses[] = {
     {"ProfileDialog", "Screen"},  {"MainMenuDialog", "Screen"}, {"ConfirmDeleteDialog", "Screen"},
     {"Letter", "Screen"},         {"Phone", "Letter"},
     {"PhotoAlbum", "Screen"},
+    {"ConfirmQuitDialog", "Screen"}, {"OptionsDialog", "Screen"}, {"HelpDialog", "Screen"},
+    {"CreditsDialog", "Screen"},  {"HighScoresDialog", "Screen"},
 };
 
 class ShellScriptsTest : public ::testing::Test {
