@@ -147,7 +147,8 @@ TEST_F(SampleGameTest, EveryNameTheGameLooksUpExists)
           u"Game_OutOfOrderBalloon", u"Game_EnterOrderedLevelBalloon", u"Game_EnterJumbledLevelBalloon",
           u"Game_UseHintBalloon", u"Game_AboutLuckyDicesBalloon", u"Game_AboutCouponsBalloon", u"Game_AboutPointsBalloon",
           u"Game_AboutHintMessagesBalloon", u"Game_DoNothingInPuzzlesBalloon", u"Game_HintEarnedBalloon",
-          u"Game_YouLoseDialog", u"Game_YouLoseCrisisDialog"}) {
+          u"Game_YouLoseDialog", u"Game_YouLoseCrisisDialog", u"Menu_ConfirmQuitDialog", u"OptionsDialog", u"HelpDialog",
+          u"CreditsDialog", u"Menu_HighScoresDialog", u"Casino_ExitFromMinigameDialog"}) {
         EXPECT_NE(KavellEngine::FindDefinition(String(name), -1, library), nullptr) << String(name).ToUtf8();
     }
     const KavellEngine::Audio* audio = KavellEngine::Audio::Get();

@@ -15,7 +15,7 @@
 #include "tests/support/ImageEncoders.h"
 #include "tests/support/TempFolder.h"
 
-// The map and the profile dialog as a player sees them, drawn headless on the software device
+// The map, the profile dialog, the main menu and the options as a player sees them, drawn headless on the software device
 // from a driven game over the sample data, checked at hand-reasoned pixels and against their
 // golden images.
 //
@@ -113,6 +113,15 @@ protected:
         game.MoveMouse(1010, 740);
     }
 
+    // Clicks the button and waits until the screen has opened, the pointer away from it all.
+    void OpenScreen(const std::string& button, const std::string& screen)
+    {
+        ASSERT_TRUE(game.ClickCentre(button));
+        game.MoveMouse(1010, 740);
+        ASSERT_TRUE(game.StepUntil([&] { return game.IsScreenOpen(screen); }, 60));
+        game.Step(20);
+    }
+
     KavellTest::TempFolder user;
     GameDriver game{user.Path()};
 };
@@ -179,4 +188,64 @@ TEST_F(GameGoldenTest, TheProfileDialog)
         return;
     }
     MatchGolden(frame, "profile_dialog_golden.png");
+}
+
+// The main menu opened from the HUD over the darkened map, centred: seven buttons, the players'
+// among them enabled.
+TEST_F(GameGoldenTest, TheMainMenu)
+{
+    OpenScreen("_dialogs.MapScreen.hud.mainMenu", "_dialogs.MainMenuDialog");
+    const GameDriver::Frame frame = game.Capture();
+
+    const SampleImage background("map/images/map_background.png");
+    const SampleImage panel("ui/images/ui_menu_dialog.png");
+    const SampleImage button("ui/images/ui_button.png");
+    // The menu is centred: (1024 - 320) / 2, (768 - 520) / 2; its buttons at x 80, from y 92
+    // one every 56 pixels, "Back" first and "Players" sixth.
+    constexpr int kLeft = 352;
+    constexpr int kTop = 124;
+    CheckPixels(frame, {
+        {1000, 740, KavellTest::BlendOver(0x000000, 127, background.At(1000, 740)), "the map under the backdrop"},
+        {kLeft + 30, kTop + 60, Rgb(panel.At(30, 60)), "the menu's title band"},
+        {kLeft + 160, kTop + 84, Rgb(panel.At(160, 84)), "the panel between the band and the buttons"},
+        {kLeft + 80 + 20, kTop + 92 + 30, Rgb(button.At(20, 30)), "the Back button"},
+        {kLeft + 80 + 20, kTop + 92 + 5 * 56 + 30, Rgb(button.At(20, 30)), "the Players button, enabled"},
+    });
+    if (HasFailure()) {
+        return;
+    }
+    MatchGolden(frame, "main_menu_golden.png");
+}
+
+// The options over the main menu: full screen off, balloons and the message bar on, both volumes
+// at the middle of their sliders. The options' own backdrop is clear, the menu's darkens the map.
+TEST_F(GameGoldenTest, TheOptionsDialog)
+{
+    OpenScreen("_dialogs.MapScreen.hud.mainMenu", "_dialogs.MainMenuDialog");
+    OpenScreen("_dialogs.MainMenuDialog.optionsButton", "_dialogs.OptionsDialog");
+    const GameDriver::Frame frame = game.Capture();
+
+    const SampleImage background("map/images/map_background.png");
+    const SampleImage panel("ui/images/ui_dialog.png");
+    const SampleImage box("ui/images/ui_check.png");
+    const SampleImage tick("ui/images/ui_check_tick.png");
+    const SampleImage track("ui/images/ui_slider_track.png");
+    const SampleImage knob("ui/images/ui_slider_knob.png");
+    // The dialog is centred at (232, 154); its check boxes at x 44 from y 92, one every 44
+    // pixels; the music slider at (176, 278), its knob at half its travel: (320 - 28) / 2.
+    constexpr int kLeft = 232;
+    constexpr int kTop = 154;
+    constexpr int kKnob = (320 - 28) / 2;
+    CheckPixels(frame, {
+        {1000, 740, KavellTest::BlendOver(0x000000, 127, background.At(1000, 740)), "the map under one backdrop"},
+        {kLeft + 28, kTop + 60, Rgb(panel.At(28, 60)), "the dialog's title band"},
+        {kLeft + 44 + 16, kTop + 92 + 16, Rgb(box.At(16, 16)), "full screen, not ticked"},
+        {kLeft + 44 + 11, kTop + 92 + 2 * 44 + 20, Rgb(tick.At(11, 20)), "tutorial balloons, ticked"},
+        {kLeft + 176 + 60, kTop + 278 + 18, Rgb(track.At(60, 18)), "the music slider's track"},
+        {kLeft + 176 + kKnob + 14, kTop + 278 + 28, Rgb(knob.At(14, 28)), "the music slider's knob at the middle"},
+    });
+    if (HasFailure()) {
+        return;
+    }
+    MatchGolden(frame, "options_dialog_golden.png");
 }

@@ -171,6 +171,9 @@ TEST_F(MainMenuTest, QuittingFromASceneAsksBesideThePanelOrLetsTheCasinoGameAsk)
                       (std::vector<std::pair<std::string, bool>>{{"Casino_ExitFromMinigameDialog", true}}));
             EXPECT_EQ(board->pauses, pauses + 1);
             EXPECT_EQ(game.Find(kConfirmQuit), nullptr);
+            ASSERT_TRUE(game.StepUntil([&] { return game.IsScreenOpen("_dialogs.Casino_ExitFromMinigameDialog"); }, 60));
+            ASSERT_TRUE(game.ClickCentre("_dialogs.Casino_ExitFromMinigameDialog.cancelButton"));
+            ASSERT_TRUE(game.StepUntil([&] { return !game.Find("_dialogs.Casino_ExitFromMinigameDialog"); }, 60));
         } else {
             EXPECT_TRUE(board->shownScreens.empty());
             ASSERT_TRUE(game.StepUntil([&] { return game.IsScreenOpen(kConfirmQuit); }, 60));

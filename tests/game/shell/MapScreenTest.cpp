@@ -224,7 +224,7 @@ TEST_F(MapScreenTest, TheHudOpensTheMainMenu)
     const auto* menu = dynamic_cast<Petalwick::MainMenuDialog*>(game.Find("_dialogs.MainMenuDialog"));
     ASSERT_NE(menu, nullptr);
     EXPECT_FALSE(menu->IsOpenedFromScene());
-    EXPECT_FLOAT_EQ(menu->GetX(), (1024.0f - 440.0f) / 2.0f);
+    EXPECT_FLOAT_EQ(menu->GetX(), static_cast<float>(static_cast<int>((1024.0f - menu->GetScreenWidth()) / 2.0f)));
     ASSERT_TRUE(game.ClickCentre("_dialogs.MainMenuDialog.cancelButton"));
     ASSERT_TRUE(game.StepUntil([&] { return !game.Find("_dialogs.MainMenuDialog"); }, 60));
 }
