@@ -119,7 +119,8 @@ TEST_F(MainMenuTest, FromTheMapTheMenuLeadsToEveryDialog)
 }
 
 // Over a scene the menu pauses the board, sits beside the scene's panel and offers no other
-// player; Back lets the board go on.
+// player; its dialogs sit there too, and the options refresh the scene's panel; Back lets the
+// board go on.
 TEST_F(MainMenuTest, FromASceneThePlayerCannotBeSwitchedAndBackResumesTheBoard)
 {
     OpenFromScene();
@@ -134,6 +135,17 @@ TEST_F(MainMenuTest, FromASceneThePlayerCannotBeSwitchedAndBackResumesTheBoard)
     ASSERT_TRUE(game.ClickCentre("_dialogs.HelpDialog.cancelButton"));
     ASSERT_TRUE(game.StepUntil([&] { return !game.Find("_dialogs.HelpDialog"); }, 60));
     EXPECT_EQ(board->resumes, 0) << "only the menu's Back resumes the board";
+
+    // The relaxed setting changed in a scene is shown by the scene's panel at once.
+    ASSERT_TRUE(game.ClickCentre(InMenu("optionsButton")));
+    ASSERT_TRUE(game.StepUntil([&] { return game.IsScreenOpen("_dialogs.OptionsDialog"); }, 60));
+    EXPECT_EQ(ScreenX("_dialogs.OptionsDialog"), 200 + (1024 - 200 - 560) / 2);
+    ASSERT_TRUE(game.ClickOpaque("_dialogs.OptionsDialog._UI_Relaxed"));
+    ASSERT_TRUE(game.ClickCentre("_dialogs.OptionsDialog.okButton"));
+    EXPECT_EQ(board->relaxedRefreshes, 1);
+    EXPECT_TRUE(Petalwick::GetCurrentProfileInfo()->m_Relaxed);
+    ASSERT_TRUE(game.StepUntil([&] { return !game.Find("_dialogs.OptionsDialog"); }, 60));
+    EXPECT_EQ(board->resumes, 0);
 
     ASSERT_TRUE(game.ClickCentre(InMenu("cancelButton")));
     EXPECT_EQ(board->resumes, 1);
