@@ -13,6 +13,8 @@
 #include "game/scenes/GamePanel.h"
 #include "game/scenes/Item.h"
 #include "game/scenes/LightSpot.h"
+#include "game/scenes/Popup.h"
+#include "game/scenes/Puzzle.h"
 #include "game/scenes/bindings/SceneBindings.h"
 #include "game/shell/CurrentProfile.h"
 #include "game/shell/Game.h"
@@ -128,6 +130,27 @@ bool Board::IsCASScene() const
 {
     const ProfileInfo* info = GetProfile();
     return info && info->IsCASScene(m_Scene);
+}
+
+bool Board::IsCasinoGameOpen(const char16_t* popupId) const
+{
+    // The table games are played only in the casino's second scene.
+    if (!m_Scene || !KavellEngine::StartsWith(m_Scene->GetName().View(), u"casino_scene_2")) {
+        return false;
+    }
+    const Puzzle* puzzle = Puzzle::Of(*m_Scene);
+    const Popup* popup = puzzle ? puzzle->FindPopup(String(popupId)) : nullptr;
+    return popup && popup->IsOpen();
+}
+
+bool Board::IsTwentyOneGameOpen() const
+{
+    return IsCasinoGameOpen(u"twentyone_popup");
+}
+
+bool Board::IsPerfectMatchGameOpen() const
+{
+    return IsCasinoGameOpen(u"perfectmatch_popup");
 }
 
 void Board::PlaySound(const char16_t* name) const

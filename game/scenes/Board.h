@@ -81,6 +81,8 @@ class Board : public KavellEngine::Panel,
     void Resume() override;
     bool IsWonOrWinning() const override { return GetState() == kWon || GetPendingState() == kWon; }
     void OnMessageScreenClosed() override;
+    bool IsTwentyOneGameOpen() const override;
+    bool IsPerfectMatchGameOpen() const override;
     void OnUsefulClick() override;
     void ResetIdleTimer() override;
     void SetGlintTimer(float seconds) override { m_GlintTimer = seconds; }
@@ -227,6 +229,8 @@ private:
     LevelInfo* GetLevel() const;
     ProfileInfo* GetProfile() const;
     bool IsCASScene() const;
+    // Whether the popup of that id is open in the casino's table scene.
+    bool IsCasinoGameOpen(const char16_t* popupId) const;
     void PlaySound(const char16_t* name) const;
 
     SceneInfo* m_Scene = nullptr;
