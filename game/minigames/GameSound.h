@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/render/Audio.h"
+
+namespace Petalwick {
+
+// Plays a sound of "Audio\Audio.xml" once; nothing without sound.
+inline void PlayGameSound(const char16_t* name)
+{
+    if (KavellEngine::Audio* audio = KavellEngine::Audio::Get()) {
+        audio->PlaySound(KavellEngine::String(name), false);
+    }
+}
+
+} // namespace Petalwick

@@ -1,0 +1,53 @@
+#include "game/minigames/bindings/MinigameBindings.h"
+
+#include "engine/scene/bindings/ScriptInstanceRef.h"
+#include "game/minigames/HexiomGame.h"
+#include "game/minigames/LobbyDialog.h"
+#include "game/minigames/LobbyGame.h"
+#include "game/minigames/Pipes.h"
+#include "game/minigames/ShredderGame.h"
+#include "game/minigames/ShredderStripe.h"
+#include "game/minigames/Tangrams.h"
+
+namespace Petalwick {
+
+using KavellEngine::Component;
+using KavellEngine::Container;
+using KavellEngine::RegisterPlainInstanceScript;
+
+void RegisterHexiomGameScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<HexiomGame, Container>(state, "HexiomGame");
+}
+
+void RegisterPipesScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<Pipes, Container>(state, "Pipes");
+}
+
+void RegisterTangramsScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<Tangrams, Container>(state, "Tangrams");
+}
+
+void RegisterShredderGameScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<ShredderGame, Container>(state, "ShredderGame");
+}
+
+void RegisterShredderStripeScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<ShredderStripe, Component>(state, "ShredderStripe");
+}
+
+void RegisterLobbyGameScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<LobbyGame, Container>(state, "LobbyGame");
+}
+
+void RegisterLobbyDialogScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<LobbyDialog, Component>(state, "LobbyDialog");
+}
+
+} // namespace Petalwick
