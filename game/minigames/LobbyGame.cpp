@@ -3,10 +3,12 @@
 #include "engine/core/Format.h"
 #include "engine/core/StringUtil.h"
 #include "engine/scene/Button.h"
+#include "game/minigames/GamePopup.h"
 #include "game/minigames/GameSound.h"
 #include "game/minigames/LobbyDialog.h"
 #include "game/minigames/PointerHits.h"
 #include "game/minigames/bindings/MinigameBindings.h"
+#include "game/scenes/IPuzzleBoard.h"
 #include "game/shell/InstanceLookup.h"
 
 namespace Petalwick {
@@ -164,6 +166,7 @@ void LobbyGame::Login()
         PlayGameSound(u"computer_puzzle_solved");
         ShowDialog(u"Reservations found! Welcome to the resort.\nClick to continue...", true);
         m_Solved = true;
+        ChangeGameMessage(*this, String(u"That's it! Now the computer is unlocked!"), String(), String(u"screen"));
         return;
     }
     m_CurrentPattern = m_StartPattern;
@@ -187,6 +190,11 @@ void LobbyGame::CloseDialog()
     dialog->SetInputEnabled(false);
     if (!m_Solved) {
         SetLoginEnabled(true);
+        return;
+    }
+    Puzzle* puzzle = GamePuzzle(*this);
+    if (IPuzzleBoard* board = puzzle ? puzzle->GetBoard() : nullptr) {
+        board->WinScene();
     }
 }
 

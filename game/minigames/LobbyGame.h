@@ -22,7 +22,8 @@ class LobbyGame : public KavellEngine::Container {
     const KavellEngine::String& GetTargetPattern() const { return m_TargetPattern; }
     bool IsSolved() const { return m_Solved; }
     LobbyDialog* GetDialog() const;
-    // Hides the answer; after a wrong login the button takes another try.
+    // Hides the answer; after a wrong login the button takes another try, after the right one
+    // the scene is won.
     void CloseDialog();
 
     // IInstanceEventHandler
