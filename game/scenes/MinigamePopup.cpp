@@ -25,6 +25,8 @@ void MinigamePopup::Open()
     if (m_CurrentFrame) {
         m_CurrentFrame->Activate();
     }
+    // The hosted game starts (or starts over) on this message; without it no game could be played.
+    SendMessage(String(u"OnActivate"));
 }
 
 void MinigamePopup::OnReady(const KavellEngine::WeakHandle& handle)

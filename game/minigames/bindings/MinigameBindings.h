@@ -4,7 +4,7 @@ struct lua_State;
 
 namespace Petalwick {
 
-// The script classes of the puzzle mini-games, one registration each, bound as the game shell's
+// The script classes of the mini-games, one registration each, bound as the game shell's
 // classes are: under the class's name, with its base's binding as base and a default
 // constructor.
 void RegisterHexiomGameScript(lua_State* state);
@@ -14,5 +14,6 @@ void RegisterShredderGameScript(lua_State* state);
 void RegisterShredderStripeScript(lua_State* state);
 void RegisterLobbyGameScript(lua_State* state);
 void RegisterLobbyDialogScript(lua_State* state);
+void RegisterSlotMachineScript(lua_State* state);
 
 } // namespace Petalwick

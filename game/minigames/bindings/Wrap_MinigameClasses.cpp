@@ -7,6 +7,7 @@
 #include "game/minigames/Pipes.h"
 #include "game/minigames/ShredderGame.h"
 #include "game/minigames/ShredderStripe.h"
+#include "game/minigames/SlotMachine.h"
 #include "game/minigames/Tangrams.h"
 
 namespace Petalwick {
@@ -48,6 +49,11 @@ void RegisterLobbyGameScript(lua_State* state)
 void RegisterLobbyDialogScript(lua_State* state)
 {
     RegisterPlainInstanceScript<LobbyDialog, Component>(state, "LobbyDialog");
+}
+
+void RegisterSlotMachineScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<SlotMachine, Container>(state, "SlotMachine");
 }
 
 } // namespace Petalwick

@@ -10,7 +10,7 @@
 
 using namespace KavellEngine;
 
-// Every class of the puzzle mini-games has its record below its base's and a script class of its
+// Every class of the mini-games has its record below its base's and a script class of its
 // name: scripts make it, and reach the methods of the engine's classes it derives from.
 TEST(MinigameScriptsTest, EveryMinigameClassIsBoundUnderItsNameBelowItsBase)
 {
@@ -20,7 +20,7 @@ TEST(MinigameScriptsTest, EveryMinigameClassIsBoundUnderItsNameBelowItsBase)
     } classes[] = {
         {"HexiomGame", "Container"}, {"Pipes", "Container"},        {"Tangrams", "Container"},
         {"ShredderGame", "Container"}, {"ShredderStripe", "Component"}, {"LobbyGame", "Container"},
-        {"LobbyDialog", "Component"},
+        {"LobbyDialog", "Component"}, {"SlotMachine", "Container"},
     };
     Logger logger;
     LuaMgr lua;

@@ -1,0 +1,93 @@
+#include "tests/game/minigames/CasinoWorld.h"
+
+#include "engine/core/TextConvert.h"
+#include "tests/support/GameDriver.h"
+
+namespace PetalwickTest {
+
+using namespace KavellEngine;
+
+LibraryText& LibraryText::Movie(const std::string& name, int length, const std::string& className)
+{
+    if (!m_Open.empty()) {
+        m_Definitions += m_Open + "</Definition>";
+    }
+    m_Open = "<Definition type='movie' name='" + name + "' length='" + std::to_string(length) + "' fps='30'>";
+    m_Depth = 0;
+    if (!className.empty()) {
+        m_Meta += "<Definition name='" + name + "'><Nuggets><MovieClassNugget><MovieClassName>" + className +
+                  "</MovieClassName></MovieClassNugget></Nuggets></Definition>";
+    }
+    return *this;
+}
+
+LibraryText& LibraryText::Entry(const std::string& instance, const std::string& definition, int x, int y)
+{
+    m_Open += "<Instance type='library' instancename='" + instance + "' definition='" + definition + "' depth='" +
+              std::to_string(++m_Depth) + "' create='0' death='16' regx='0' regy='0'><Frame alpha='100' transform='1 0 0 1 " +
+              std::to_string(x) + " " + std::to_string(y) + "'/></Instance>";
+    return *this;
+}
+
+std::string LibraryText::Library() const
+{
+    return "<library>" + m_Definitions + (m_Open.empty() ? std::string() : m_Open + "</Definition>") + "</library>";
+}
+
+std::string LibraryText::Meta() const
+{
+    return "<meta>" + m_Meta + "</meta>";
+}
+
+void CasinoWorld::SetUpCasino(const LibraryText& library)
+{
+    SetUpWorld();
+    XmlNode root;
+    ASSERT_TRUE(root.Parse(library.Library(), false));
+    ASSERT_TRUE(LoadLibraryFile(*ui.GetDefinitionLibrary(), root));
+    XmlNode meta;
+    ASSERT_TRUE(meta.Parse(library.Meta(), false));
+    ASSERT_TRUE(LoadDefinitionLibraries(*ui.GetDefinitionLibrary(), data.cache, nullptr, &meta, false));
+}
+
+Petalwick::MinigamePopup* CasinoWorld::MakePopup(const std::string& definition, const std::string& name)
+{
+    auto* popup = dynamic_cast<Petalwick::MinigamePopup*>(
+        board->CreateChild(Utf8ToWide(definition), Utf8ToWide(name), Petalwick::MinigamePopup::StaticClass())
+            .GetAs<Instance_Base>());
+    if (popup) {
+        popup->SetId(Utf8ToWide(name));
+        popup->SetBoard(board);
+        Step();
+    }
+    return popup;
+}
+
+void CasinoWorld::StepGame(int steps)
+{
+    for (int i = 0; i < steps; ++i) {
+        clock.time += 1000;
+        timers.Update();
+        ui.UpdateTree();
+    }
+}
+
+std::string CasinoWorld::Shown(const Instance_Base* number)
+{
+    std::string text = KavellTest::GameDriver::ShownNumber(number);
+    std::erase(text, ' ');
+    return text;
+}
+
+std::vector<std::string> CasinoWorld::TakeScreens()
+{
+    std::vector<std::string> screens;
+    for (const std::string& call : board->TakeCalls()) {
+        if (call.rfind("Dialog ", 0) == 0 || call.rfind("Balloon ", 0) == 0) {
+            screens.push_back(call);
+        }
+    }
+    return screens;
+}
+
+} // namespace PetalwickTest

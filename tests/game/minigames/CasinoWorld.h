@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/TimerManager.h"
+#include "game/scenes/MinigamePopup.h"
+#include "tests/game/scenes/PuzzleFixture.h"
+
+namespace PetalwickTest {
+
+// Builds definition libraries for tests: movies with library entries on every frame, and the
+// widget class each definition makes.
+class LibraryText {
+public:
+    // A movie of `length` frames; its entries are added with Entry before the next Movie.
+    LibraryText& Movie(const std::string& name, int length, const std::string& className = std::string());
+    LibraryText& Entry(const std::string& instance, const std::string& definition, int x = 0, int y = 0);
+    std::string Library() const;
+    std::string Meta() const;
+
+private:
+    std::string m_Definitions;
+    std::string m_Open;
+    std::string m_Meta;
+    int m_Depth = 0;
+};
+
+// The casino's games in a scene's mini-game popup over a recording board, with the engine's
+// timers on a clock the test steps: one step is 1/60 s of game time and a pass of the tree.
+class CasinoWorld : public PuzzleWorld {
+public:
+    class SteppedClock : public KavellEngine::IGameClock {
+    public:
+        int64_t GetGameTime() const override { return time; }
+        int64_t GetFrequency() const override { return 60000; }
+        int64_t time = 0;
+    };
+
+    // The library of the game's definitions goes in beside the adventure layer's.
+    void SetUpCasino(const LibraryText& library);
+    // A mini-game popup of the board made from the definition, ready and told nothing yet.
+    Petalwick::MinigamePopup* MakePopup(const std::string& definition, const std::string& name);
+    void StepGame(int steps = 1);
+    void StepSeconds(float seconds) { StepGame(static_cast<int>(seconds * 60.0f + 0.5f)); }
+    // The digits a number movie shows, spaces trimmed.
+    static std::string Shown(const KavellEngine::Instance_Base* number);
+    // The board's calls that open dialogs and balloons, taken.
+    std::vector<std::string> TakeScreens();
+
+    SteppedClock clock;
+    KavellEngine::TimerManager timers{clock};
+};
+
+} // namespace PetalwickTest
