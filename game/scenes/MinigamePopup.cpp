@@ -27,6 +27,8 @@ void MinigamePopup::Open()
     }
     // The hosted game starts (or starts over) on this message; without it no game could be played.
     SendMessage(String(u"OnActivate"));
+    // The board asks whether a table game is open before the player leaves it.
+    m_Open = true;
 }
 
 void MinigamePopup::OnReady(const KavellEngine::WeakHandle& handle)

@@ -15,5 +15,6 @@ void RegisterShredderStripeScript(lua_State* state);
 void RegisterLobbyGameScript(lua_State* state);
 void RegisterLobbyDialogScript(lua_State* state);
 void RegisterSlotMachineScript(lua_State* state);
+void RegisterTwentyOneBoardScript(lua_State* state);
 
 } // namespace Petalwick

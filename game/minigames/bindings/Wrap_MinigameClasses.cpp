@@ -9,6 +9,7 @@
 #include "game/minigames/ShredderStripe.h"
 #include "game/minigames/SlotMachine.h"
 #include "game/minigames/Tangrams.h"
+#include "game/minigames/TwentyOneBoard.h"
 
 namespace Petalwick {
 
@@ -54,6 +55,11 @@ void RegisterLobbyDialogScript(lua_State* state)
 void RegisterSlotMachineScript(lua_State* state)
 {
     RegisterPlainInstanceScript<SlotMachine, Container>(state, "SlotMachine");
+}
+
+void RegisterTwentyOneBoardScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<TwentyOneBoard, Container>(state, "TwentyOneBoard");
 }
 
 } // namespace Petalwick

@@ -79,11 +79,11 @@ std::string CasinoWorld::Shown(const Instance_Base* number)
     return text;
 }
 
-std::vector<std::string> CasinoWorld::TakeScreens()
+std::vector<std::string> CasinoWorld::TakeScreens(bool dialogsOnly)
 {
     std::vector<std::string> screens;
     for (const std::string& call : board->TakeCalls()) {
-        if (call.rfind("Dialog ", 0) == 0 || call.rfind("Balloon ", 0) == 0) {
+        if (call.rfind("Dialog ", 0) == 0 || (!dialogsOnly && call.rfind("Balloon ", 0) == 0)) {
             screens.push_back(call);
         }
     }

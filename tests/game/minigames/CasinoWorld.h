@@ -44,8 +44,8 @@ public:
     void StepSeconds(float seconds) { StepGame(static_cast<int>(seconds * 60.0f + 0.5f)); }
     // The digits a number movie shows, spaces trimmed.
     static std::string Shown(const KavellEngine::Instance_Base* number);
-    // The board's calls that open dialogs and balloons, taken.
-    std::vector<std::string> TakeScreens();
+    // The board's calls that open dialogs and balloons, taken; or only those of dialogs.
+    std::vector<std::string> TakeScreens(bool dialogsOnly = false);
 
     SteppedClock clock;
     KavellEngine::TimerManager timers{clock};
