@@ -9,14 +9,14 @@
 #include "game/shell/InstanceLookup.h"
 #include "game/shell/PhotoAlbum.h"
 #include "platform/device/Graphics.h"
-#include "tests/game/shell/FakeBoard.h"
+#include "tests/support/FakeSceneBoard.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/TempFolder.h"
 
 using KavellEngine::Instance_Movie;
 using KavellEngine::String;
 using KavellEngine::WeakHandle;
-using KavellTest::FakeBoard;
+using KavellTest::FakeSceneBoard;
 using KavellTest::GameDriver;
 using Petalwick::Game;
 using Petalwick::PhotoAlbum;
@@ -37,7 +37,7 @@ protected:
         boardMovie = Petalwick::InstanceAs<Instance_Movie>(
             Petalwick::UiRoot()->CreateEmptyChild(String(u"fake_board"), nullptr));
         ASSERT_NE(boardMovie, nullptr);
-        board = std::make_unique<FakeBoard>(*boardMovie);
+        board = std::make_unique<FakeSceneBoard>(*boardMovie);
         game.GetGame()->SetBoard(board.get());
         game.GetGame()->ChangeState(Game::kScene);
     }
@@ -56,7 +56,6 @@ protected:
         ASSERT_TRUE(game.StepUntil([this] { return game.IsScreenOpen("_dialogs.Album Open_p1"); }, 30));
         ASSERT_TRUE(Album()->IsSetUp());
         board->shownScreens.clear();
-        board->pausedForScreens.clear();
     }
     PhotoAlbum* Album() const
     {
@@ -75,7 +74,7 @@ protected:
     GameDriver game{user.Path()};
     Gfx::GraphicsEnvironment graphics;
     Instance_Movie* boardMovie = nullptr;
-    std::unique_ptr<FakeBoard> board;
+    std::unique_ptr<FakeSceneBoard> board;
 };
 
 } // namespace
@@ -93,8 +92,8 @@ TEST_F(AlbumRebuildTest, AResetClosesTheAlbumAndTheSceneOpensItAgain)
 
     ASSERT_TRUE(game.StepUntil([this] { return GameState() == Game::kScene; }, 40));
     EXPECT_EQ(board->updates, updatesBefore) << "the scene waited while the album was rebuilt";
-    EXPECT_EQ(board->shownScreens, std::vector<std::string>{"Album Open_p1"});
-    EXPECT_EQ(board->pausedForScreens, std::vector<bool>{true});
+    const std::vector<std::pair<std::string, bool>> albumShownPaused{{"Album Open_p1", true}};
+    EXPECT_EQ(board->shownScreens, albumShownPaused);
     ASSERT_TRUE(game.StepUntil([this] { return Album() && Album()->IsSetUp(); }, 10));
     EXPECT_FALSE(before.IsValid());
     EXPECT_NE(Album()->GetHandle(), before);

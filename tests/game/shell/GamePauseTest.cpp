@@ -8,15 +8,13 @@
 #include "platform/window/KeyCodes.h"
 #include "tests/support/FakeSceneBoard.h"
 #include "tests/support/GameDriver.h"
-#include "tests/game/shell/FakeBoard.h"
 #include "tests/support/TempFolder.h"
 
 using KavellEngine::Instance_Movie;
 using KavellEngine::String;
+using KavellTest::FakeSceneBoard;
 using KavellTest::GameDriver;
 using Petalwick::Game;
-
-using KavellTest::FakeBoard;
 
 namespace {
 
