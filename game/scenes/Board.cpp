@@ -233,6 +233,7 @@ void Board::CloseScene(bool keepState)
     if (!keepState) {
         SaveProfiles();
     }
+    ReleasePuzzle();
     SetVisible(false);
     SetInputEnabled(false);
     if (GamePanel* panel = GetPanel()) {
@@ -305,6 +306,8 @@ void Board::WinScene()
         escape->m_Status = kSceneCompleted;
     }
     m_Scene->m_Status = kSceneCompleted;
+    // The next visit reads the puzzle file again; this board goes on running the puzzle it has.
+    m_Scene->ForgetPuzzle();
     if (m_Scene->m_IsEscape) {
         ReturnFromEscapeScene();
         return;
@@ -503,9 +506,11 @@ Item* Board::FindItemByZoneId(const String& id) const
     return nullptr;
 }
 
-void Board::SetPopupsPaused(bool)
+void Board::SetPopupsPaused(bool paused)
 {
-    // The scene's popups belong to its puzzle, which pauses and resumes them.
+    if (Puzzle* puzzle = GetPuzzle()) {
+        puzzle->SetPopupsPaused(paused);
+    }
 }
 
 void Board::UpdateRelaxedMode()

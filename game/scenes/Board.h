@@ -9,6 +9,7 @@
 #include "engine/effects/Instance_Effect.h"
 #include "engine/scene/Panel.h"
 #include "engine/scene/StateMachine.h"
+#include "game/scenes/IPuzzleBoard.h"
 #include "game/shell/ISceneBoard.h"
 #include "game/shell/SceneInfo.h"
 
@@ -23,7 +24,9 @@ class GamePanel;
 class Item;
 class LevelInfo;
 class LightSpot;
+class PopupActiveZone;
 class ProfileInfo;
+class Puzzle;
 class aAmbientSoundSystem;
 
 // The hidden-object scene while it is on screen: one movie built from the definition named
@@ -40,7 +43,8 @@ class Board : public KavellEngine::Panel,
               public KavellEngine::StateMachine,
               public KavellEngine::IConsoleHandler,
               public KavellEngine::EffectDeathEventHandler,
-              public ISceneBoard {
+              public ISceneBoard,
+              public IPuzzleBoard {
     KAVELL_DECLARE_INSTANCE_CLASS(Board)
 
     enum BoardState : int32_t {
@@ -90,21 +94,21 @@ class Board : public KavellEngine::Panel,
     KavellEngine::Instance_Movie& GetBoardMovie() override { return *this; }
 
     // Completes the scene; ignored once the board is closing or the scene is lost or won.
-    void WinScene();
+    void WinScene() override;
     // Adds a signed amount to the profile's money, which never goes below 0.
     void AddCredits(int32_t amount, bool withEffect, bool refreshPanel);
-    void GotoEscapeScene();
+    void GotoEscapeScene() override;
     void ReturnFromEscapeScene();
     // The level starts over from where it began, and the map comes back.
     void RestartLevel();
     // The win test, when all is found or the puzzle's conditions hold.
-    void CheckWin();
+    void CheckWin() override;
 
     // Ambient sound files of the scene ("Ambient\<name>.ini"), by name; an empty name is every one.
     bool LoadSceneAmbient(const KavellEngine::String& name, bool startNow);
     void StartAmbient(const KavellEngine::String& name);
     void StopAmbient(const KavellEngine::String& name);
-    void RemoveAmbient(const KavellEngine::String& name);
+    void RemoveAmbient(const KavellEngine::String& name) override;
     void UpdateAmbients();
     void DeleteAmbients();
 
@@ -118,7 +122,7 @@ class Board : public KavellEngine::Panel,
     // Whether the item may be found now, and with commit marks it on the list.
     bool MatchFindList(Item& item, bool commit);
     bool IsItemWanted(Item& item) const;
-    void RecordMiss(float x, float y);
+    void RecordMiss(float x, float y) override;
     // Lucky dice and coupons count and pay for themselves with the scene's hints and coupons.
     void OnLuckyDiceFound(const KavellEngine::String& instanceName);
     void OnCouponFound(Item& item, const KavellEngine::String& instanceName);
@@ -132,10 +136,15 @@ class Board : public KavellEngine::Panel,
     KavellEngine::Screen* ShowScreen(const KavellEngine::String& name, bool pause) override;
     // A tutorial balloon, once per profile and only while the scene plays undisturbed.
     bool ShowBalloonOnce(const KavellEngine::String& name, int32_t x, int32_t y, int32_t openDelay,
-                         bool respectSwitch = true);
+                         bool respectSwitch);
+    // The same while the profile wants balloons.
+    bool ShowBalloonOnce(const KavellEngine::String& name, int32_t x, int32_t y, int32_t openDelay) override
+    {
+        return ShowBalloonOnce(name, x, y, openDelay, true);
+    }
     bool ShowBalloonAt(const KavellEngine::String& name, int32_t x, int32_t y);
     // A phone call or a letter of the scene, with pause; counted until its button closes it.
-    void ShowMessageScreen(const KavellEngine::String& name);
+    void ShowMessageScreen(const KavellEngine::String& name) override;
     void OnDialogClosed(KavellEngine::Button& button);
     bool IsGameScreenShown() const;
     void ShowEntryBalloons();
@@ -143,12 +152,14 @@ class Board : public KavellEngine::Panel,
     // The picture that follows the pointer (a puzzle item held over the scene); an empty id ends it.
     void SetCursorItem(const KavellEngine::String& id, const KavellEngine::WeakHandle& picture);
 
-    SceneInfo* GetScene() const { return m_Scene; }
+    SceneInfo* GetScene() const override { return m_Scene; }
+    // The scene's puzzle in use, or null.
+    Puzzle* GetPuzzle() const;
     GamePanel* GetPanel() const;
     MapScreen* GetMapScreen() const { return m_MapScreen; }
     int32_t GetEntryMode() const { return m_EntryMode; }
     bool IsSceneSetUp() const { return m_SceneSetUp; }
-    bool IsInputReady() const { return m_InputReady; }
+    bool IsInputReady() const override { return m_InputReady; }
     bool IsClosing() const { return m_Closing; }
     int32_t GetOpenDialogs() const { return m_OpenDialogs; }
     float GetIdleTimer() const { return m_IdleTimer; }
@@ -165,6 +176,34 @@ class Board : public KavellEngine::Panel,
     void PrepareEntryNames(int32_t mode);
     void ClearTranslatedNames();
     void ReconfigureItemList();
+
+    // IPuzzleBoard: the rest of what the scene's puzzle asks of the board (BoardPuzzle.cpp).
+    ProfileInfo* GetProfile() const override;
+    bool IsPlaying() const override;
+    bool IsPlayingOrFlyingHint() const override;
+    bool HasFoundThisPress() const override { return m_FoundThisPress; }
+    void OnPopupPressed() override;
+    void ArmMissCounting() override { m_MissArmed = true; }
+    PuzzleItem* GetHeldItem() const override { return m_HeldItem; }
+    void ClearHeldItem() override { m_HeldItem = nullptr; }
+    void ReturnHeldItem(PuzzleItem* item, bool keepTaken) override;
+    void PickUpItem(PuzzleItem& item, PopupActiveZone* zone) override;
+    void SetCursorItem(PuzzleItem* item) override;
+    bool IsZoneItemWanted(const KavellEngine::String& zoneId) override;
+    bool CommitZoneItem(const KavellEngine::String& zoneId) override;
+    void StartPuzzleHint(PopupActiveZone& zone) override;
+    void HideLuckyDice() override;
+    void HideCoupons() override;
+    bool SkipPhoneGlint() override;
+    void ShowDialog(const KavellEngine::String& name, bool pause) override { ShowScreen(name, pause); }
+    void AddAmbient(const KavellEngine::String& name, bool startNow) override { LoadSceneAmbient(name, startNow); }
+    void SetPanelMessagesEnabled(bool enabled) override;
+    void RefreshPanelMessageArea() override;
+    void UpdatePanelHelpButtons() override;
+    bool ShowPanelMessage(const KavellEngine::String& text1, const KavellEngine::String& text2, bool timed) override;
+    void AddPanelItem(PuzzleItem& item) override;
+    void RemovePanelItem(PuzzleItem& item) override;
+    void RaisePanel() override;
 
     // IInstanceEventHandler
     void OnReady(const KavellEngine::WeakHandle&) override {}
@@ -197,8 +236,6 @@ private:
     void CreateSprites();
     void ChooseLuckyDice();
     void ChooseCoupons();
-    void HideLuckyDice();
-    void HideCoupons();
     void RemoveFoundItems();
     void ChooseSpecialItems(bool (Item::*isKind)() const, FindList& list, size_t keep);
     void RemoveUnlistedSpecialItems(bool (Item::*isKind)() const, const FindList& list);
@@ -227,10 +264,15 @@ private:
     void UnregisterCommands();
 
     LevelInfo* GetLevel() const;
-    ProfileInfo* GetProfile() const;
     bool IsCASScene() const;
     // Whether the popup of that id is open in the casino's table scene.
     bool IsCasinoGameOpen(const char16_t* popupId) const;
+    // The popups loaded: they are made ready for the scene, which may then be set up.
+    void InitializePuzzle();
+    // The puzzle's part of a play step: its rules of the event group, the glint countdown.
+    void StepPuzzle();
+    // The board is going: the puzzle keeps what its popups hold.
+    void ReleasePuzzle();
     void PlaySound(const char16_t* name) const;
 
     SceneInfo* m_Scene = nullptr;
@@ -251,6 +293,9 @@ private:
     float m_PendingMissY = 0.0f;
     bool m_MissArmed = true;
     bool m_PopupPressed = false;
+    // The inventory item the cursor holds and the popup zone it was taken from.
+    PuzzleItem* m_HeldItem = nullptr;
+    PopupActiveZone* m_TakenZone = nullptr;
     bool m_FoundThisPress = false;
     float m_GlintTimer = kGlintSeconds;
     float m_IdleTimer = 0.0f;

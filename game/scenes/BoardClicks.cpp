@@ -8,6 +8,9 @@
 #include "engine/scene/UserInterface.h"
 #include "game/scenes/GamePanel.h"
 #include "game/scenes/Item.h"
+#include "game/scenes/Popup.h"
+#include "game/scenes/Puzzle.h"
+#include "game/scenes/PuzzleItem.h"
 #include "game/shell/ProfileInfo.h"
 
 namespace Petalwick {
@@ -115,13 +118,19 @@ void Board::OnSceneClick()
         m_PendingMiss = -1;
         m_MissArmed = false;
         m_FoundThisPress = true;
-        // The popups forget their press here, once the scene has them.
+        if (const Puzzle* puzzle = GetPuzzle()) {
+            for (Popup* popup : puzzle->GetPopupsAndScenePopups()) {
+                popup->ForgetPress();
+            }
+        }
         return;
     }
     if (m_Scene->m_IsSNFDisabled) {
         return;
     }
-    // A press that found nothing goes to the puzzle first, once the scene has one.
+    if (Puzzle* puzzle = GetPuzzle()) {
+        puzzle->OnSceneClick();
+    }
     if (!m_PopupPressed) {
         RecordMiss(x, y);
     }
@@ -165,17 +174,20 @@ bool Board::MatchFindList(Item& item, bool commit)
 
 bool Board::IsItemWanted(Item& item) const
 {
-    // The escape item of the scene's puzzle is never wanted, once the scene has a puzzle.
+    // The escape item of the scene's puzzle is never wanted: it is found in its own way.
+    const Puzzle* puzzle = GetPuzzle();
+    const PuzzleItem* escape = puzzle ? puzzle->FindEscapeItem() : nullptr;
     const String id = item.GetInstanceName();
     for (const std::unique_ptr<FindListEntry>& token : m_Scene->m_FindListTokens) {
         if (token && token->m_ID == id) {
-            return !token->m_Found;
+            return !(escape && escape->GetId() == id) && !token->m_Found;
         }
     }
     for (size_t index = 0; index < m_Scene->m_FindList.size(); ++index) {
         const FindListEntry* entry = m_Scene->m_FindList[index].get();
         if (entry && entry->m_Name == item.GetName()) {
-            return !entry->m_IsGroup && !entry->m_Found && (m_Scene->m_OrderMode != 1 || index == 0);
+            return !(escape && escape->GetId() == entry->m_ID) && !entry->m_IsGroup && !entry->m_Found &&
+                   (m_Scene->m_OrderMode != 1 || index == 0);
         }
     }
     return false;

@@ -10,6 +10,8 @@
 #include "game/scenes/GamePanel.h"
 #include "game/scenes/Item.h"
 #include "game/scenes/JumbledName.h"
+#include "game/scenes/Puzzle.h"
+#include "game/scenes/PuzzleItem.h"
 #include "game/shell/MapScreen.h"
 #include "platform/system/System.h"
 
@@ -89,7 +91,16 @@ void Board::BuildFindList()
         }
     }
     Candidates taken;
-    // The escape item of the scene's puzzle is taken first, in the same way, once the puzzle exists.
+    // The escape item of the scene's puzzle is on the list first of all.
+    const Puzzle* puzzle = GetPuzzle();
+    const PuzzleItem* escapeItem = puzzle ? puzzle->FindEscapeItem() : nullptr;
+    const String escapeName = escapeItem ? escapeItem->GetId() : String();
+    const auto isEscape = [&escapeName](const Item* item) {
+        return !escapeName.IsEmpty() && item->GetInstanceName() == escapeName;
+    };
+    if (Item* escape = escapeItem ? TakeRequired(lists, quotas, isEscape) : nullptr) {
+        taken.push_back(escape);
+    }
     if (m_Scene->m_EncryptMode == 1) {
         if (Item* dictionary = TakeRequired(lists, quotas, [](Item* item) {
                 return KavellEngine::EndsWith(item->GetInstanceName().View(), u"_dictionary");
@@ -111,8 +122,15 @@ void Board::BuildFindList()
             }
             return member;
         });
+        size_t wanted = count;
+        const auto escape = std::find_if(group.begin(), group.end(), isEscape);
+        if (escape != group.end()) {
+            taken.push_back(*escape);
+            group.erase(escape);
+            wanted = wanted > 0 ? wanted - 1 : 0;
+        }
         // A category that asks for more than it has takes all of them.
-        const Candidates chosen = TakeRandom(group, count);
+        const Candidates chosen = TakeRandom(group, wanted);
         taken.insert(taken.end(), chosen.begin(), chosen.end());
         for (Item* item : group) {
             item->Remove();
@@ -126,6 +144,10 @@ void Board::BuildFindList()
     for (Item* item : taken) {
         item->SetActive(true);
         AddToFindList(*item);
+    }
+    // The way out of the scene is not the first thing it asks for.
+    if (escapeItem) {
+        m_Scene->ShuffleFindList(escapeName);
     }
 }
 

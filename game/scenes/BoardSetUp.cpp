@@ -11,6 +11,7 @@
 #include "game/scenes/ActivatingItem.h"
 #include "game/scenes/GamePanel.h"
 #include "game/scenes/Item.h"
+#include "game/scenes/Puzzle.h"
 #include "game/shell/Game.h"
 #include "game/shell/InstanceLookup.h"
 
@@ -59,14 +60,15 @@ int32_t KindOfId(std::u16string_view id, bool& activating)
 void Board::StartPuzzleLoad()
 {
     m_ParticleLayer = CreateEmptyChild(String(u"Particles"), nullptr);
-    // The puzzle file of the scene comes with the popups; a scene without it has no puzzle.
+    // A puzzle that does not load leaves the scene without its adventure layer, and says why.
+    m_Scene->LoadPuzzle(*this);
     ChangeState(kPopupsLoading);
 }
 
 bool Board::IsPuzzleReady() const
 {
-    // Without a puzzle there are no popups to wait for.
-    return true;
+    const Puzzle* puzzle = GetPuzzle();
+    return !puzzle || puzzle->ArePopupsReady();
 }
 
 void Board::SetUpScene()

@@ -11,6 +11,8 @@
 #include "game/scenes/GamePanel.h"
 #include "game/scenes/Item.h"
 #include "game/scenes/LightSpot.h"
+#include "game/scenes/Puzzle.h"
+#include "game/scenes/ScenePopup.h"
 #include "game/shell/CurrentProfile.h"
 #include "game/shell/InstanceLookup.h"
 #include "game/shell/LevelInfo.h"
@@ -158,6 +160,7 @@ void Board::OnUpdateState(int32_t state)
         break;
     case kPopupsLoading:
         if (m_Scene && IsPuzzleReady()) {
+            InitializePuzzle();
             SetUpScene();
         }
         break;
@@ -205,7 +208,7 @@ void Board::PlayStep()
     if (GamePanel* panel = GetPanel()) {
         panel->PlayingTick(false);
     }
-    // The puzzle tests its popups' rules here, once the scene has one.
+    StepPuzzle();
     LevelInfo* level = GetLevel();
     if (level && !IsTimeStopped()) {
         level->ConsumeTime(kStepSeconds);
@@ -249,7 +252,13 @@ void Board::OfferAboutBalloons()
 
 void Board::GlintScenePopups()
 {
-    // The scene popups glint with the puzzle that holds them; a scene without one has none.
+    const Puzzle* puzzle = GetPuzzle();
+    if (!puzzle || puzzle->GetCurrentPopup()) {
+        return;
+    }
+    for (ScenePopup* popup : puzzle->GetPopupList()) {
+        popup->Glint();
+    }
 }
 
 void Board::RunIdleHelp()
@@ -359,7 +368,13 @@ void Board::CheckWin()
             WinScene();
         }
     }
-    // A scene won by its conditions asks its puzzle, which comes with the popups.
+    Puzzle* puzzle = GetPuzzle();
+    if (m_Scene->m_WinProgress == 1 && puzzle) {
+        puzzle->TestWinConditions();
+        if (!IsWonOrWinning()) {
+            puzzle->CheckCompletion();
+        }
+    }
     if (GamePanel* panel = GetPanel()) {
         panel->UpdateHelpButtons();
     }

@@ -7,6 +7,10 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Instance_Text.h"
 #include "game/scenes/Board.h"
+#include "game/scenes/Popup.h"
+#include "game/scenes/PopupFrame.h"
+#include "game/scenes/Puzzle.h"
+#include "game/scenes/ScenePopup.h"
 #include "game/scenes/bindings/SceneBindings.h"
 #include "game/shell/CurrentProfile.h"
 #include "game/shell/Game.h"
@@ -221,12 +225,14 @@ void GamePanel::UpdateHelpButtons()
         panic->SetEnabled(false);
         const int32_t charges = level ? level->m_Hints : 0;
         SetHintCount(charges);
-        // Scenes whose finds lie in the puzzle, and puzzle scenes, need the puzzle's hints, which
-        // come with the puzzle.
-        const bool puzzleHints = false;
+        // A scene whose finds lie in its puzzle hints with the puzzle, and a puzzle scene needs a
+        // zone to hint at.
+        const Puzzle* puzzle = m_Board->GetPuzzle();
+        const bool puzzleFinds = puzzle && puzzle->IsSnfEnabled();
+        const bool puzzleHints = puzzle && puzzle->HasHintableZones();
         const bool playing = m_Board->GetState() == Board::kPlaying && m_Board->GetPendingState() == Board::kPlaying;
         const bool enabled = playing && !(info && info->GetTransmitedInfo(String(u"TI_IsSNFDisabled"))) &&
-                             (!scene->m_IsSNFDisabled || puzzleHints) && !m_HintBlocked &&
+                             (!scene->m_IsSNFDisabled || puzzleFinds) && !m_HintBlocked &&
                              !(info && info->IsCASScene(scene)) && charges > 0 && scene->m_HintAllow &&
                              (scene->m_Type != 1 || puzzleHints);
         EnableHintButton(enabled);
@@ -407,9 +413,24 @@ void GamePanel::UpdateTimeBlink()
 
 void GamePanel::PlayingTick(bool alreadyShown)
 {
-    // The messages of popup frames and zones under the pointer come with the popups; a scene
-    // without them clears the bar.
-    if (!alreadyShown) {
+    const Puzzle* puzzle = m_Board ? m_Board->GetPuzzle() : nullptr;
+    bool shown = alreadyShown;
+    if (puzzle) {
+        Popup* open = puzzle->GetCurrentPopup();
+        if (open && open->GetCurrentFrame()) {
+            // The open close-up alone speaks.
+            if (alreadyShown || open->GetCurrentFrame()->ShowHoverMessage()) {
+                return;
+            }
+        } else {
+            for (ScenePopup* popup : puzzle->GetPopupList()) {
+                if (!shown && popup->GetCurrentFrame()) {
+                    shown = popup->GetCurrentFrame()->ShowHoverMessage();
+                }
+            }
+        }
+    }
+    if (!shown) {
         ShowMessage(String(), String(), true);
     }
 }

@@ -12,7 +12,7 @@ class BitmapNumber;
 namespace Petalwick {
 
 class Board;
-class Item;
+class PuzzleItem;
 
 // The side panel of a scene, left of the scene picture: the time left, the money, the hint
 // button with its charges and lucky-dice counter, the panic and pause buttons and the message
@@ -52,8 +52,9 @@ class GamePanel : public KavellEngine::Panel, public IFindListTextMeasure {
     virtual void Update();
     // The messages of the zones under the pointer while the scene plays.
     virtual void PlayingTick(bool alreadyShown);
-    virtual void AddItem(Item*) {}
-    virtual void RemoveItem(Item*) {}
+    // The inventory's items; only the inventory panel keeps them.
+    virtual void AddItem(PuzzleItem*) {}
+    virtual void RemoveItem(PuzzleItem*) {}
     virtual void BindWidgets();
     virtual void SetTime(int32_t seconds);
     virtual void SetMoney(int32_t amount);
