@@ -170,9 +170,9 @@ TEST_F(SampleGameTest, EveryNameTheGameLooksUpExists)
 // only the puzzle scenes, whose panel comes with the puzzles, are still to come.
 TEST_F(SampleGameTest, TheSceneBoardsAndTheirItemFilesAreThere)
 {
-    EXPECT_EQ(LoadScenePackages(), (std::vector<std::string>{"lobby_escape", "bakery_crisis"}));
+    EXPECT_EQ(LoadScenePackages(), (std::vector<std::string>{"bakery_crisis"}));
     const KavellEngine::DefinitionLibrary& library = *KavellEngine::UserInterface::Get()->GetDefinitionLibrary();
-    for (const char16_t* board : {u"lobby", u"bakery"}) {
+    for (const char16_t* board : {u"lobby", u"bakery", u"lobby_escape"}) {
         SCOPED_TRACE(String(board).ToUtf8());
         EXPECT_NE(KavellEngine::FindDefinition(String(board), -1, library), nullptr);
         EXPECT_NE(KavellEngine::XmlCache::Get()->Get(String(u"Levels\\") + String(board) + String(u".xml")), nullptr);

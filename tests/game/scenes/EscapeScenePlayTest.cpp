@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Audio.h"
+#include "game/scenes/Board.h"
+#include "game/scenes/GamePanel.h"
+#include "game/scenes/Popup.h"
+#include "game/scenes/PopupActiveZone.h"
+#include "game/scenes/PopupFrame.h"
+#include "game/scenes/PopupItemView.h"
+#include "game/scenes/Puzzle.h"
+#include "game/scenes/ScenePopup.h"
+#include "game/shell/Game.h"
+#include "game/shell/SceneInfo.h"
+#include "tests/support/GameDriver.h"
+#include "tests/support/StoreView.h"
+#include "tests/support/TempFolder.h"
+
+using KavellEngine::String;
+using KavellTest::GameDriver;
+using Petalwick::Board;
+using Petalwick::Popup;
+using Petalwick::PopupActiveZone;
+using Petalwick::Puzzle;
+
+namespace {
+
+// The lobby's second scene, at level 2, entered from the map; its ordered-scene balloon answered.
+bool EnterLobby(GameDriver& game)
+{
+    return game.ClickCentre("_dialogs.MapScreen.locations.lobby.bg") &&
+           game.AnswerScreen("Game_EnterOrderedLevelBalloon", 400) && game.StepUntil([&] { return game.BoardPlays(); }, 60);
+}
+
+// Steps until the board playing is the scene's.
+bool PlaysScene(GameDriver& game, const char16_t* scene)
+{
+    return game.StepUntil(
+        [&] { return game.BoardPlays() && game.GetBoard()->GetScene()->m_Name == String(scene); }, 600);
+}
+
+bool IsPlaying(const char16_t* sound)
+{
+    return KavellEngine::Audio::Get()->IsSoundPlaying(String(sound));
+}
+
+uint32_t CurrentFrameNumber(const Puzzle& puzzle, const char16_t* popup)
+{
+    const Popup* found = puzzle.FindAnyPopup(String(popup));
+    return found && found->GetCurrentFrame() ? found->GetCurrentFrame()->GetNumber() : 0u;
+}
+
+std::string ShownMessage(const Board& board)
+{
+    return board.GetPanel()->GetMessageText1().ToUtf8();
+}
+
+// The pointer rests over the instance for a few steps, as a player's does.
+void Hover(GameDriver& game, const std::string& path)
+{
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+    game.Find(path)->GetBounds(left, top, right, bottom);
+    game.MoveMouse(static_cast<int>((left + right) / 2), static_cast<int>((top + bottom) / 2));
+    game.Step(3);
+}
+
+} // namespace
+
+// From the lobby through its staff door into the back room: the cabinet opens its close-up, the
+// drawer slides out, the key is found and the door opens; the close cross closes the close-up.
+// The game is left in the middle and started again: the back room is as it was. Through the
+// open door the player returns to the lobby, whose door stays ajar.
+TEST(EscapeScenePlayTest, TheBackRoomIsPlayedThroughItsPopupsBackToTheLobby)
+{
+    KavellTest::TempFolder user;
+    {
+        GameDriver game(user.Path());
+        game.SeedStore({{.name = "Ann", .level = 2, .tutorialBalloons = false}}, "Ann");
+        ASSERT_TRUE(game.StartOnMap());
+        ASSERT_TRUE(EnterLobby(game));
+        Board& lobby = *game.GetBoard();
+        ASSERT_EQ(lobby.GetScene()->m_Name, u"lobby_scene_2");
+        Puzzle* lobbyPuzzle = lobby.GetPuzzle();
+        ASSERT_NE(lobbyPuzzle, nullptr);
+        ASSERT_NE(lobbyPuzzle->FindScenePopup(String(u"lobby_door_spopup")), nullptr);
+
+        // The door speaks in the message bar while the pointer is over it, and leads away.
+        Hover(game, "lobby.lobby_door_spopup.back_door");
+        EXPECT_EQ(ShownMessage(lobby), "A door marked STAFF");
+        ASSERT_TRUE(game.ClickCentre("lobby.lobby_door_spopup.back_door"));
+        ASSERT_TRUE(PlaysScene(game, u"lobby_escape_1"));
+        Board& room = *game.GetBoard();
+        EXPECT_TRUE(room.GetScene()->m_IsEscape);
+        EXPECT_TRUE(IsPlaying(u"ui_51_triggeritem_clicked"));
+        // Entering the escape scene saved the lobby with its door gone through.
+        const auto store = game.ReadStore();
+        KavellTest::StoreView saved(store.get());
+        EXPECT_EQ(saved.SceneMember("Ann", "lobby_escape_1", "m_Status"), "1");
+
+        Puzzle& puzzle = *room.GetPuzzle();
+        Petalwick::ScenePopup& backroom = *puzzle.FindScenePopup(String(u"backroom_spopup"));
+        EXPECT_TRUE(backroom.GetVisible());
+        EXPECT_EQ(CurrentFrameNumber(puzzle, u"backroom_spopup"), 1u);
+        Hover(game, "lobby_escape.backroom_spopup.painting_left");
+        EXPECT_EQ(ShownMessage(room), "The hotel's founder");
+        EXPECT_NE(puzzle.GetOverGlowZone(), nullptr);
+        ASSERT_TRUE(game.ClickCentre("lobby_escape.backroom_spopup.door"));
+        EXPECT_TRUE(IsPlaying(u"door_locked"));
+
+        // The cabinet, an activating item of the puzzle, opens its close-up over the room.
+        ASSERT_TRUE(game.ClickCentre("lobby_escape.cabinet"));
+        game.Step();
+        Popup& cabinet = *puzzle.FindPopup(String(u"cabinet_popup"));
+        ASSERT_EQ(puzzle.GetCurrentPopup(), &cabinet);
+        EXPECT_TRUE(cabinet.GetVisible());
+        EXPECT_TRUE(IsPlaying(u"Popup_open"));
+        ASSERT_TRUE(game.ClickCentre("lobby_escape.cabinet_popup.drawer"));
+        EXPECT_EQ(CurrentFrameNumber(puzzle, u"cabinet_popup"), 2u);
+        EXPECT_TRUE(IsPlaying(u"drawer_open"));
+        game.Step(3);
+
+        // The key plays its found animation, and the door of the room opens.
+        ASSERT_TRUE(game.ClickOpaque("lobby_escape.cabinet_popup.key"));
+        PopupActiveZone* key = puzzle.FindActiveZone(String(u"key"), true);
+        ASSERT_NE(key, nullptr);
+        EXPECT_TRUE(key->IsDisabled());
+        EXPECT_EQ(key->GetItemView()->GetState(), Petalwick::PopupItemView::kGrowing);
+        EXPECT_TRUE(IsPlaying(u"key_taken"));
+        EXPECT_EQ(CurrentFrameNumber(puzzle, u"backroom_spopup"), 2u);
+        ASSERT_TRUE(game.StepUntil([&] { return key->GetItemView()->GetState() == Petalwick::PopupItemView::kIdle; }, 120));
+
+        // The close cross closes the close-up; the room plays on.
+        ASSERT_TRUE(game.ClickCentre("lobby_escape.cabinet_popup.frame.cross"));
+        EXPECT_FALSE(cabinet.GetVisible());
+        EXPECT_EQ(puzzle.GetCurrentPopup(), nullptr);
+        EXPECT_TRUE(IsPlaying(u"Popup_close"));
+        game.Step(2);
+        game.Close();
+    }
+
+    // Started again, the lobby leads straight back into the back room, as it was left.
+    GameDriver game(user.Path());
+    ASSERT_TRUE(game.StartOnMap());
+    ASSERT_TRUE(game.ClickCentre("_dialogs.MapScreen.locations.lobby.bg"));
+    ASSERT_TRUE(PlaysScene(game, u"lobby_escape_1"));
+    Board& room = *game.GetBoard();
+    Puzzle& puzzle = *room.GetPuzzle();
+    EXPECT_EQ(CurrentFrameNumber(puzzle, u"backroom_spopup"), 2u);
+    ASSERT_TRUE(game.ClickCentre("lobby_escape.cabinet"));
+    game.Step();
+    EXPECT_EQ(CurrentFrameNumber(puzzle, u"cabinet_popup"), 2u);
+    PopupActiveZone* key = puzzle.FindActiveZone(String(u"key"), true);
+    ASSERT_NE(key, nullptr);
+    EXPECT_TRUE(key->IsDisabled());
+    // The key's place is empty again: its taken frame is shown anew when the close-up opens.
+    EXPECT_EQ(dynamic_cast<KavellEngine::Instance_Movie*>(key->GetPicture().GetAs<KavellEngine::Instance_Base>())->GetFrame(),
+              1u);
+    ASSERT_TRUE(game.ClickCentre("lobby_escape.cabinet_popup.frame.cross"));
+
+    // Through the open door, back into the lobby, which now has its escape scene behind it.
+    Hover(game, "lobby_escape.backroom_spopup.door");
+    EXPECT_EQ(ShownMessage(room), "The door is open");
+    ASSERT_TRUE(game.ClickCentre("lobby_escape.backroom_spopup.door"));
+    ASSERT_TRUE(game.AnswerScreen("Game_EnterOrderedLevelBalloon", 400));
+    ASSERT_TRUE(PlaysScene(game, u"lobby_scene_2"));
+    Board& lobby = *game.GetBoard();
+    EXPECT_EQ(lobby.GetEntryMode(), Board::kBackFromEscape);
+    EXPECT_EQ(lobby.GetScene()->GetEscape()->m_Status, Petalwick::kSceneCompleted);
+    PopupActiveZone* door = lobby.GetPuzzle()->FindActiveZone(String(u"back_door"), true);
+    ASSERT_NE(door, nullptr);
+    EXPECT_TRUE(door->IsDisabled());
+    EXPECT_EQ(dynamic_cast<KavellEngine::Instance_Movie*>(door->GetPicture().GetAs<KavellEngine::Instance_Base>())->GetFrame(),
+              1u);
+}
