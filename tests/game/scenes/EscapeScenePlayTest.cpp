@@ -12,6 +12,7 @@
 #include "game/shell/Game.h"
 #include "game/shell/SceneInfo.h"
 #include "tests/support/GameDriver.h"
+#include "tests/support/GoldenImage.h"
 #include "tests/support/StoreView.h"
 #include "tests/support/TempFolder.h"
 
@@ -31,11 +32,15 @@ bool EnterLobby(GameDriver& game)
            game.AnswerScreen("Game_EnterOrderedLevelBalloon", 400) && game.StepUntil([&] { return game.BoardPlays(); }, 60);
 }
 
-// Steps until the board playing is the scene's.
+// Steps until the board playing is the scene's and takes clicks.
 bool PlaysScene(GameDriver& game, const char16_t* scene)
 {
     return game.StepUntil(
-        [&] { return game.BoardPlays() && game.GetBoard()->GetScene()->m_Name == String(scene); }, 600);
+        [&] {
+            return game.BoardPlays() && game.GetBoard()->GetScene()->m_Name == String(scene) &&
+                   game.GetBoard()->IsInputReady();
+        },
+        600);
 }
 
 bool IsPlaying(const char16_t* sound)
@@ -173,4 +178,52 @@ TEST(EscapeScenePlayTest, TheBackRoomIsPlayedThroughItsPopupsBackToTheLobby)
     EXPECT_TRUE(door->IsDisabled());
     EXPECT_EQ(dynamic_cast<KavellEngine::Instance_Movie*>(door->GetPicture().GetAs<KavellEngine::Instance_Base>())->GetFrame(),
               1u);
+}
+
+// The cabinet's close-up over the back room as a player sees it once the drawer is pulled out:
+// the close-up, without a place of its own, is centred with its frame right of the side panel.
+TEST(EscapeScenePlayTest, TheCabinetsCloseUpOverTheBackRoom)
+{
+    KavellTest::TempFolder user;
+    GameDriver game(user.Path());
+    game.SeedStore({{.name = "Ann", .level = 2, .tutorialBalloons = false}}, "Ann");
+    ASSERT_TRUE(game.StartOnMap());
+    ASSERT_TRUE(EnterLobby(game));
+    ASSERT_TRUE(game.ClickCentre("lobby.lobby_door_spopup.back_door"));
+    ASSERT_TRUE(PlaysScene(game, u"lobby_escape_1"));
+    ASSERT_TRUE(game.ClickCentre("lobby_escape.cabinet"));
+    game.Step();
+    ASSERT_TRUE(game.ClickCentre("lobby_escape.cabinet_popup.drawer"));
+    ASSERT_EQ(CurrentFrameNumber(*game.GetBoard()->GetPuzzle(), u"cabinet_popup"), 2u);
+    // Away from everything that answers the pointer.
+    game.MoveMouse(1010, 740);
+    game.Step(20);
+    const GameDriver::Frame frame = game.Capture();
+
+    const KavellTest::SampleImage room("lobby_escape/images/backroom.png");
+    const KavellTest::SampleImage inside("lobby_escape/images/cabinet_inside.png");
+    const KavellTest::SampleImage drawer("lobby_escape/images/cabinet_drawer_open.png");
+    const KavellTest::SampleImage key("lobby_escape/images/cabinet_key.png");
+    const KavellTest::SampleImage border("popups/images/popup_frame.png");
+    const KavellTest::SampleImage cross("popups/images/popup_cross.png");
+    // The close-up measures 606 x 482 with its frame, which lies 23 left of it and 31 above:
+    // floor(222 + (1024 - 222) / 2 - 606 / 2) = 320 and floor(768 / 2 - 482 / 2) = 143. The
+    // drawer lies at (60, 230) in it, the key at (224, 276), the close cross at (560, 8) in the frame.
+    constexpr int kLeft = 320;
+    constexpr int kTop = 143;
+    constexpr int kFrameLeft = kLeft - 23;
+    constexpr int kFrameTop = kTop - 31;
+    using KavellTest::Rgb;
+    KavellTest::CheckPixels(frame, {
+        {1000, 740, Rgb(room.At(1000, 740)), "the room right of the close-up"},
+        {kLeft + 30, kTop + 200, Rgb(inside.At(30, 200)), "the cabinet's inside beside its drawer"},
+        {kLeft + 60 + 20, kTop + 230 + 50, Rgb(drawer.At(20, 50)), "the pulled-out drawer"},
+        {kLeft + 224 + 60, kTop + 276 + 24, Rgb(key.At(60, 24)), "the key in the drawer"},
+        {kFrameLeft + 10, kFrameTop + 240, Rgb(border.At(10, 240)), "the frame's left side"},
+        {kFrameLeft + 560 + 8, kFrameTop + 8 + 19, Rgb(cross.At(8, 19)), "the close cross"},
+    });
+    if (HasFailure()) {
+        return;
+    }
+    KavellTest::MatchGolden(frame, "escape_closeup_golden.png");
 }

@@ -1,107 +1,25 @@
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
-#include "engine/render/DecodedImage.h"
-#include "engine/render/PngDecoder.h"
-#include "tests/support/GameDriver.h"
 #include "tests/support/ColourChecks.h"
-#include "tests/support/ImageEncoders.h"
+#include "tests/support/GameDriver.h"
+#include "tests/support/GoldenImage.h"
 #include "tests/support/TempFolder.h"
 
 // The map, the profile dialog, the main menu and the options as a player sees them, drawn headless on the software device
 // from a driven game over the sample data, checked at hand-reasoned pixels and against their
-// golden images.
-//
-// To make the golden images again after a deliberate change to the game, the sample or drawing:
-//     KAVELL_WRITE_GOLDEN=1 build/release/tests/kavell_tests --gtest_filter='GameGoldenTest.*'
-// They are written only when the hand-reasoned pixels pass, and the test then reports itself
-// skipped, so a run that rewrote an image never passes as a comparison.
+// golden images (KAVELL_WRITE_GOLDEN=1 build/release/tests/kavell_tests --gtest_filter='GameGoldenTest.*'
+// makes them again).
 
 using KavellTest::GameDriver;
 
 namespace {
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// An image of the built sample, decoded as the game decodes it.
-class SampleImage {
-public:
-    explicit SampleImage(const std::string& file)
-    {
-        const std::string bytes = ReadFile(std::string(KAVELL_SAMPLE_DATA) + "/" + file);
-        m_Decoded = KavellEngine::DecodePngImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), m_Image);
-        EXPECT_TRUE(m_Decoded) << file;
-    }
-    // 0xAARRGGBB.
-    uint32_t At(int x, int y) const { return m_Decoded ? m_Image.GetTexel(uint32_t(x), uint32_t(y)) : 0; }
-
-private:
-    KavellEngine::DecodedImage m_Image;
-    bool m_Decoded = false;
-};
-
-uint32_t Rgb(uint32_t argb)
-{
-    return argb & 0xFFFFFF;
-}
-
-struct PixelCheck {
-    int x, y;
-    uint32_t expected;
-    const char* what;
-};
-
-void CheckPixels(const GameDriver::Frame& frame, const std::vector<PixelCheck>& checks)
-{
-    for (const PixelCheck& check : checks) {
-        const uint32_t actual = frame.At(check.x, check.y);
-        EXPECT_TRUE(KavellTest::NearColour(actual, check.expected)) << check.what << " at " << check.x << ", " << check.y << std::hex
-                                                  << ": " << actual << " expected " << check.expected;
-    }
-}
-
-// Compares the frame with its golden image, or writes the image when asked to.
-void MatchGolden(const GameDriver::Frame& frame, const std::string& name)
-{
-    const std::string path = std::string(KAVELL_TEST_FIXTURES) + "/game/" + name;
-    if (std::getenv("KAVELL_WRITE_GOLDEN")) {
-        std::vector<uint8_t> rows;
-        for (uint32_t pixel : frame.pixels) {
-            rows.insert(rows.end(), {uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel)});
-        }
-        std::ofstream(path, std::ios::binary) << KavellTest::EncodePng(uint32_t(frame.width), uint32_t(frame.height),
-                                                                       PNG_COLOR_TYPE_RGB, 8, rows);
-        GTEST_SKIP() << "wrote " << path;
-    }
-    const std::string golden = ReadFile(path);
-    KavellEngine::DecodedImage expected;
-    ASSERT_TRUE(KavellEngine::DecodePngImage(reinterpret_cast<const uint8_t*>(golden.data()), golden.size(), expected))
-        << path;
-    ASSERT_EQ(expected.GetWidth(), uint32_t(frame.width));
-    ASSERT_EQ(expected.GetHeight(), uint32_t(frame.height));
-    int differing = 0;
-    for (int y = 0; y < frame.height; ++y) {
-        for (int x = 0; x < frame.width; ++x) {
-            const uint32_t want = Rgb(expected.GetTexel(uint32_t(x), uint32_t(y)));
-            if (want != frame.At(x, y) && differing++ < 5) {
-                ADD_FAILURE() << name << " pixel " << x << ", " << y << std::hex << ": " << frame.At(x, y) << " golden "
-                              << want;
-            }
-        }
-    }
-    EXPECT_EQ(differing, 0);
-}
+using KavellTest::CheckPixels;
+using KavellTest::MatchGolden;
+using KavellTest::Rgb;
+using KavellTest::SampleImage;
 
 class GameGoldenTest : public ::testing::Test {
 protected:
