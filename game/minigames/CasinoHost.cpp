@@ -53,4 +53,19 @@ void CloseMinigamePopup(const KavellEngine::Instance_Base& game)
     }
 }
 
+void CloseTableAndWin(const KavellEngine::Instance_Base& game)
+{
+    const Popup* popup = GamePopup(game);
+    if (Puzzle* puzzle = popup ? popup->GetPuzzle() : nullptr) {
+        if (Popup* table = puzzle->FindPopup(KavellEngine::String(u"Table_spopup"))) {
+            table->GotoFrame(2);
+        }
+    }
+    if (IPuzzleBoard* board = GetHostBoard(game)) {
+        board->GetBoardMovie().SpawnParticleEffect(KavellEngine::String(u"kvr3_cards_3"), KavellEngine::String(), 300.0f,
+                                                   550.0f);
+        board->WinScene();
+    }
+}
+
 } // namespace Petalwick

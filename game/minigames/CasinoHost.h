@@ -24,4 +24,8 @@ int32_t GetHostCredits(const KavellEngine::Instance_Base& game);
 // The game is over for this scene: its hosting popup closes.
 void CloseMinigamePopup(const KavellEngine::Instance_Base& game);
 
+// The casino's table closes (its scene popup "Table_spopup" to its last frame, with the cards'
+// effect on the board) and the scene is won.
+void CloseTableAndWin(const KavellEngine::Instance_Base& game);
+
 } // namespace Petalwick

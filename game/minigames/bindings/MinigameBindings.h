@@ -16,5 +16,7 @@ void RegisterLobbyGameScript(lua_State* state);
 void RegisterLobbyDialogScript(lua_State* state);
 void RegisterSlotMachineScript(lua_State* state);
 void RegisterTwentyOneBoardScript(lua_State* state);
+void RegisterConBoardScript(lua_State* state);
+void RegisterRepairMachinePuzzleScript(lua_State* state);
 
 } // namespace Petalwick

@@ -1,10 +1,12 @@
 #include "game/minigames/bindings/MinigameBindings.h"
 
 #include "engine/scene/bindings/ScriptInstanceRef.h"
+#include "game/minigames/ConBoard.h"
 #include "game/minigames/HexiomGame.h"
 #include "game/minigames/LobbyDialog.h"
 #include "game/minigames/LobbyGame.h"
 #include "game/minigames/Pipes.h"
+#include "game/minigames/RepairMachinePuzzle.h"
 #include "game/minigames/ShredderGame.h"
 #include "game/minigames/ShredderStripe.h"
 #include "game/minigames/SlotMachine.h"
@@ -60,6 +62,16 @@ void RegisterSlotMachineScript(lua_State* state)
 void RegisterTwentyOneBoardScript(lua_State* state)
 {
     RegisterPlainInstanceScript<TwentyOneBoard, Container>(state, "TwentyOneBoard");
+}
+
+void RegisterConBoardScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<ConBoard, Container>(state, "ConBoard");
+}
+
+void RegisterRepairMachinePuzzleScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<RepairMachinePuzzle, Container>(state, "RepairMachinePuzzle");
 }
 
 } // namespace Petalwick

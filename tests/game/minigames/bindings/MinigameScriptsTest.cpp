@@ -21,7 +21,7 @@ TEST(MinigameScriptsTest, EveryMinigameClassIsBoundUnderItsNameBelowItsBase)
         {"HexiomGame", "Container"}, {"Pipes", "Container"},        {"Tangrams", "Container"},
         {"ShredderGame", "Container"}, {"ShredderStripe", "Component"}, {"LobbyGame", "Container"},
         {"LobbyDialog", "Component"}, {"SlotMachine", "Container"},
-        {"TwentyOneBoard", "Container"},
+        {"TwentyOneBoard", "Container"}, {"ConBoard", "Container"}, {"RepairMachinePuzzle", "Container"},
     };
     Logger logger;
     LuaMgr lua;
