@@ -463,6 +463,23 @@ void ConBoard::SolvePair()
     }
 }
 
+bool ConBoard::OnDialogAnswered(const String& dialog, bool ok)
+{
+    if (dialog == u"Casino_PerfectMatchFinishDialog") {
+        if (ok) {
+            ChangeCredits(m_Bonus);
+            CloseMinigamePopup(*this);
+        }
+    } else if (dialog == u"Casino_PerfectMatchSneakPeakCostDialog") {
+        if (ok) {
+            BuySneakPeek();
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void ConBoard::ChangeCredits(int32_t amount)
 {
     ChangeHostCredits(*this, amount, true);

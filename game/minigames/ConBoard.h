@@ -9,6 +9,7 @@
 #include "engine/scene/StateMachine.h"
 #include "game/minigames/DealRecord.h"
 #include "game/minigames/PerfectMatchFile.h"
+#include "game/scenes/ICasinoGame.h"
 
 namespace Petalwick {
 
@@ -20,7 +21,8 @@ class ConCard;
 // every face-down card for two seconds. When the last card goes the level's bonus is paid.
 class ConBoard : public KavellEngine::Container,
                  public KavellEngine::StateMachine,
-                 public KavellEngine::IConsoleHandler {
+                 public KavellEngine::IConsoleHandler,
+                 public ICasinoGame {
     KAVELL_DECLARE_INSTANCE_CLASS(ConBoard)
 
     enum BoardState : int32_t {
@@ -81,6 +83,10 @@ class ConBoard : public KavellEngine::Container,
     // Names the card movies apart, also those made again after a restart.
     int32_t NextCardNumber() { return m_CardNumber++; }
     void ShowBalloonOnce(const char16_t* name, int32_t x, int32_t y) const;
+
+    // ICasinoGame: the finished level pays its bonus and ends the game; the cost of a peek, once
+    // agreed to, buys it.
+    bool OnDialogAnswered(const KavellEngine::String& dialog, bool ok) override;
 
     // Container
     void OnMessage(const KavellEngine::String& message, KavellEngine::Container* sender) override;

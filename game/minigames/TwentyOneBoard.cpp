@@ -364,6 +364,27 @@ void TwentyOneBoard::Restart()
     WaitThen(0.0f, kPlaying);
 }
 
+bool TwentyOneBoard::OnDialogAnswered(const String& dialog, bool ok)
+{
+    if (dialog == u"Casino_TwentyOneWinLevelDialog") {
+        if (ok) {
+            ChangeHostCredits(*this, m_Reward, true);
+            CloseMinigamePopup(*this);
+        }
+    } else if (dialog == u"Casino_TwentyOneCashOutDialog") {
+        if (ok) {
+            CloseMinigamePopup(*this);
+        }
+    } else if (dialog == u"Casino_TwentyOneNoMoreMovesDialog" || dialog == u"Casino_TwentyOneLoseLevelDialog") {
+        if (ok) {
+            Restart();
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void TwentyOneBoard::GiveUp()
 {
     if (GetState() == kPlaying) {

@@ -6,6 +6,7 @@
 
 #include "engine/scene/Container.h"
 #include "engine/scene/StateMachine.h"
+#include "game/scenes/ICasinoGame.h"
 
 namespace Petalwick {
 
@@ -20,7 +21,7 @@ class InitialStack;
 // stacks or onto a discard pile of three. A stack reaching exactly 21 scores, so does a charlie
 // (five cards that stay at 21 or below), and a five-card 21 scores twice. Reaching the goal wins
 // the level's reward; running out of cards or moves ends the deal, which can be dealt again.
-class TwentyOneBoard : public KavellEngine::Container, public KavellEngine::StateMachine {
+class TwentyOneBoard : public KavellEngine::Container, public KavellEngine::StateMachine, public ICasinoGame {
     KAVELL_DECLARE_INSTANCE_CLASS(TwentyOneBoard)
 
     enum BoardState : int32_t {
@@ -65,6 +66,10 @@ class TwentyOneBoard : public KavellEngine::Container, public KavellEngine::Stat
     InitialStack& GetInitialStack() { return *m_Initial; }
     DepotStack& GetDepot() { return *m_Depot; }
     GameStack& GetGameStack(size_t index) { return *m_GameStacks[index]; }
+
+    // ICasinoGame: the won level pays its reward and ends the game, a lost or stuck deal is dealt
+    // again, and cashing out ends the game.
+    bool OnDialogAnswered(const KavellEngine::String& dialog, bool ok) override;
 
     // Container
     void OnMessage(const KavellEngine::String& message, KavellEngine::Container* sender) override;

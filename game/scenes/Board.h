@@ -21,6 +21,7 @@ class XmlNode;
 namespace Petalwick {
 
 class GamePanel;
+class ICasinoGame;
 class Item;
 class LevelInfo;
 class LightSpot;
@@ -273,6 +274,10 @@ private:
     void StepPuzzle();
     // The board is going: the puzzle keeps what its popups hold.
     void ReleasePuzzle();
+    // The table game of that name in the casino popup of that id, or null.
+    ICasinoGame* FindCasinoGame(const char16_t* popupId, const char16_t* gameName) const;
+    // The answer to a dialog of the casino or of one of its table games; false when it is neither.
+    bool AnswerCasinoScreen(KavellEngine::Screen& screen, bool ok);
     void PlaySound(const char16_t* name) const;
 
     SceneInfo* m_Scene = nullptr;

@@ -203,6 +203,9 @@ void Board::OnButtonClicked(KavellEngine::Button* button)
     } else if (screenName == u"Game_YouLoseDialog" || screenName == u"Game_YouLoseCrisisDialog") {
         screen->CloseCancel();
         RestartLevel();
+    } else if (screen && KavellEngine::StartsWith(screenName.View(), u"Casino_") &&
+               AnswerCasinoScreen(*screen, name == u"okButton")) {
+        // The casino's dialogs and those of its table games are answered there.
     } else if (screen && IsCloseAndResumeScreen(screenName)) {
         screen->CloseCancel();
         Resume();

@@ -217,6 +217,10 @@ TEST_F(ConBoardTest, ClearingTheTableWinsWithItsDialog)
     EXPECT_TRUE(scene.m_TimeOff);
     const std::vector<std::string> dialogs = TakeScreens(true);
     EXPECT_EQ(dialogs, std::vector<std::string>{"Dialog Casino_PerfectMatchFinishDialog"});
+    // Its OK pays the bonus and ends the game.
+    EXPECT_TRUE(table->OnDialogAnswered(String(u"Casino_PerfectMatchFinishDialog"), true));
+    EXPECT_EQ(profile.m_Credits, 150);
+    EXPECT_FALSE(popup->IsOpen());
 }
 
 TEST_F(ConBoardTest, TheLoneLastCardGoesByItselfAndTheCountStopsAtNone)
@@ -251,7 +255,7 @@ TEST_F(ConBoardTest, APaidPeekShowsTheFaceDownCardsForTwoSeconds)
     EXPECT_EQ(CountIn(ConCard::kFaceDown), 9u);
 
     profile.m_Credits = 19;
-    table->BuySneakPeek();
+    EXPECT_TRUE(table->OnDialogAnswered(String(u"Casino_PerfectMatchSneakPeakCostDialog"), true));
     EXPECT_EQ(profile.m_Credits, 19);
     EXPECT_EQ(table->GetState(), ConBoard::kPlaying);
     EXPECT_EQ(CountIn(ConCard::kFaceUp), 0u);

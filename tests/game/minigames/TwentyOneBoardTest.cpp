@@ -265,8 +265,8 @@ TEST_F(TwentyOneBoardTest, AFullDepotWithNoStackForTheCardEndsTheDeal)
     EXPECT_TRUE(scene.m_TimeOff);
     EXPECT_EQ(TakeScreens(true), std::vector<std::string>{"Dialog Casino_TwentyOneNoMoreMovesDialog"});
 
-    // A new deal takes every card back and plays again.
-    table->Restart();
+    // Its OK deals again: every card comes back and play starts over.
+    EXPECT_TRUE(table->OnDialogAnswered(String(u"Casino_TwentyOneNoMoreMovesDialog"), true));
     StepGame();
     EXPECT_EQ(table->GetState(), TwentyOneBoard::kPlaying);
     EXPECT_EQ(table->GetDeck().GetDrawList().size(), 51u);
@@ -286,6 +286,12 @@ TEST_F(TwentyOneBoardTest, ReachingTheGoalWinsAfterAPause)
     StepSeconds(0.2f);
     EXPECT_EQ(table->GetState(), TwentyOneBoard::kWon);
     EXPECT_EQ(TakeScreens(true), std::vector<std::string>{"Dialog Casino_TwentyOneWinLevelDialog"});
+    // Its OK pays the reward and ends the game.
+    profile.m_Credits = 100;
+    EXPECT_TRUE(table->OnDialogAnswered(String(u"Casino_TwentyOneWinLevelDialog"), true));
+    EXPECT_EQ(profile.m_Credits, 140);
+    EXPECT_FALSE(popup->IsOpen());
+    EXPECT_FALSE(table->OnDialogAnswered(String(u"Casino_PerfectMatchFinishDialog"), true));
 }
 
 TEST_F(TwentyOneBoardTest, TheDeckThinsOutAsItsCardsGo)
