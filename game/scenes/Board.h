@@ -278,6 +278,10 @@ private:
     ICasinoGame* FindCasinoGame(const char16_t* popupId, const char16_t* gameName) const;
     // The answer to a dialog of the casino or of one of its table games; false when it is neither.
     bool AnswerCasinoScreen(KavellEngine::Screen& screen, bool ok);
+    // Items hidden in the popups' current frames, when the scene hides finds there.
+    void CreatePopupItems();
+    // What the player was carrying goes back into the inventory.
+    void RestoreInventory();
     void PlaySound(const char16_t* name) const;
 
     SceneInfo* m_Scene = nullptr;

@@ -3,6 +3,7 @@
 #include "game/scenes/Board.h"
 #include "game/scenes/GamePanel.h"
 #include "game/scenes/Item.h"
+#include "game/scenes/ItemCombination.h"
 #include "game/scenes/Popup.h"
 #include "game/scenes/PopupActiveZone.h"
 #include "game/scenes/Puzzle.h"
@@ -30,6 +31,48 @@ void Board::InitializePuzzle()
     // Into or back from the escape scene, the save is rebuilt from these popups.
     if (m_EntryMode == kIntoEscape || m_EntryMode == kBackFromEscape) {
         puzzle->MarkDirty();
+    }
+}
+
+void Board::CreatePopupItems()
+{
+    const Puzzle* puzzle = GetPuzzle();
+    if (!puzzle || !m_Scene->m_HasSNFItemsInPopup) {
+        return;
+    }
+    for (const int32_t difficulty : {1, 2}) {
+        std::vector<PopupActiveZone*> zones;
+        puzzle->CollectItemZones(zones, difficulty);
+        for (const PopupActiveZone* zone : zones) {
+            auto item = std::make_unique<Item>(*this);
+            item->StandForZone(zone->GetId());
+            item->Attach(zone->GetPicture(), false);
+            item->SetName(zone->GetViewName());
+            item->SetDifficulty(static_cast<uint32_t>(difficulty));
+            // Its zone waits, disabled, until the item is wanted.
+            item->SyncZone();
+            m_Items.push_back(std::move(item));
+        }
+    }
+}
+
+void Board::RestoreInventory()
+{
+    Puzzle* puzzle = GetPuzzle();
+    if (!puzzle) {
+        return;
+    }
+    std::vector<PuzzleItem*> carried;
+    for (const std::unique_ptr<PuzzleItem>& item : puzzle->GetItems()) {
+        if (item->GetKind() == kItemUsable && item->GetState() == kInInventory) {
+            carried.push_back(item.get());
+        }
+    }
+    for (PuzzleItem* item : carried) {
+        puzzle->PutIntoInventory(*item);
+        if (auto* combination = dynamic_cast<ItemCombination*>(item)) {
+            combination->RefreshPicture();
+        }
     }
 }
 

@@ -113,8 +113,7 @@ void Board::SetUpScene()
     }
     StartAmbient(String());
     m_SceneSetUp = true;
-    // The inventory of a puzzle scene is filled by the puzzle, which puts back what the player
-    // was carrying.
+    RestoreInventory();
     if (panel) {
         panel->SetupForScene();
     }
@@ -203,8 +202,7 @@ void Board::ReadSceneItems(const KavellEngine::XmlNode& root)
         }
         m_Items.push_back(std::move(item));
     }
-    // Items hidden inside popups are made from the zones of the scene's puzzle, which comes with
-    // the popups.
+    CreatePopupItems();
 }
 
 void Board::CreateSprites()

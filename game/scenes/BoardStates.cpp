@@ -399,6 +399,9 @@ void Board::EnterWon()
         panel->SetInteractive(false);
     }
     SetPopupsPaused(true);
+    if (Puzzle* puzzle = GetPuzzle()) {
+        puzzle->LeavePopupFrames();
+    }
     SetRootEffectsPaused(false);
 }
 

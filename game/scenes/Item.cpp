@@ -8,6 +8,8 @@
 #include "engine/scene/Instance_Image.h"
 #include "engine/scene/Instance_Movie.h"
 #include "game/scenes/Board.h"
+#include "game/scenes/PopupActiveZone.h"
+#include "game/scenes/Puzzle.h"
 #include "game/shell/InstanceLookup.h"
 
 namespace Petalwick {
@@ -116,8 +118,15 @@ void Item::SetActive(bool active)
 
 void Item::SyncZone()
 {
-    // Only items that stand for a zone inside a popup have one; the popups are the puzzle's, which
-    // makes such items and keeps their zones in step with them.
+    const Puzzle* puzzle = m_InPopup ? m_Board.GetPuzzle() : nullptr;
+    PopupActiveZone* zone = puzzle ? puzzle->FindZoneForItem(m_ZoneId) : nullptr;
+    if (!zone) {
+        return;
+    }
+    zone->SetDisabled(!m_Active);
+    if (m_Active && zone->GetItemView()) {
+        zone->ShowItemView();
+    }
 }
 
 void Item::SetActiveByName(const String& name, bool active)

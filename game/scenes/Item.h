@@ -85,6 +85,12 @@ public:
     void SetPlural(const KavellEngine::String& plural) { m_Plural = plural; }
     const KavellEngine::String& GetZoneId() const { return m_ZoneId; }
     void SetZoneId(const KavellEngine::String& id) { m_ZoneId = id; }
+    // The item stands for the zone of that id inside a popup, which shows and finds it.
+    void StandForZone(const KavellEngine::String& zoneId)
+    {
+        m_InPopup = true;
+        m_ZoneId = zoneId;
+    }
     uint32_t GetDifficulty() const { return m_Difficulty; }
     void SetDifficulty(uint32_t difficulty) { m_Difficulty = difficulty; }
     // The name of the item's movie, which find-list entries carry as their id; empty once the

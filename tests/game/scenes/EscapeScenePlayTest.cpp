@@ -3,6 +3,7 @@
 #include "engine/render/Audio.h"
 #include "game/scenes/Board.h"
 #include "game/scenes/GamePanel.h"
+#include "game/scenes/Item.h"
 #include "game/scenes/Popup.h"
 #include "game/scenes/PopupActiveZone.h"
 #include "game/scenes/PopupFrame.h"
@@ -52,6 +53,13 @@ uint32_t CurrentFrameNumber(const Puzzle& puzzle, const char16_t* popup)
 {
     const Popup* found = puzzle.FindAnyPopup(String(popup));
     return found && found->GetCurrentFrame() ? found->GetCurrentFrame()->GetNumber() : 0u;
+}
+
+// The timeline frame the zone's picture shows, 0-based.
+uint32_t PictureFrame(const PopupActiveZone& zone)
+{
+    const auto* movie = zone.GetPicture().GetAs<KavellEngine::Instance_Movie>();
+    return movie ? movie->GetFrame() : ~0u;
 }
 
 std::string ShownMessage(const Board& board)
@@ -105,6 +113,37 @@ TEST(EscapeScenePlayTest, TheBackRoomIsPlayedThroughItsPopupsBackToTheLobby)
         EXPECT_EQ(saved.SceneMember("Ann", "lobby_escape_1", "m_Status"), "1");
 
         Puzzle& puzzle = *room.GetPuzzle();
+        // The room's one find is hidden in its shelf: a board item stands for the zone, which is
+        // enabled exactly while the item is.
+        Petalwick::SceneInfo& scene = *room.GetScene();
+        ASSERT_EQ(scene.m_FindList.size(), 1u);
+        EXPECT_EQ(scene.m_FindList.front()->m_Name, u"glove");
+        Petalwick::Item* gloveItem = room.FindItemByZoneId(String(u"H_1_glove"));
+        ASSERT_NE(gloveItem, nullptr);
+        EXPECT_TRUE(gloveItem->IsInPopup());
+        EXPECT_EQ(gloveItem->GetName(), u"glove");
+        EXPECT_EQ(gloveItem->GetDifficulty(), 1u);
+        PopupActiveZone* glove = puzzle.FindActiveZone(String(u"H_1_glove"), true);
+        ASSERT_NE(glove, nullptr);
+        EXPECT_FALSE(glove->IsDisabled());
+        gloveItem->SetActive(false);
+        EXPECT_TRUE(glove->IsDisabled());
+        gloveItem->SetActive(true);
+        EXPECT_FALSE(glove->IsDisabled());
+        ASSERT_TRUE(game.ClickOpaque("lobby_escape.shelf_spopup.H_1_glove"));
+        EXPECT_TRUE(scene.m_FindList.front()->m_Found);
+        EXPECT_EQ(scene.m_ItemsToWin, 0u);
+        EXPECT_EQ(glove->GetItemView()->GetState(), Petalwick::PopupItemView::kGrowing);
+        EXPECT_EQ(PictureFrame(*glove), 1u);
+        // Left, as a won scene leaves its popups' frames, the frame ends the found animation.
+        puzzle.LeavePopupFrames();
+        EXPECT_EQ(glove->GetItemView()->GetState(), Petalwick::PopupItemView::kIdle);
+        EXPECT_FALSE(glove->GetItemView()->GetHandle().GetAs<KavellEngine::Instance_Base>()->GetVisible());
+        // Found, it is not found again.
+        EXPECT_TRUE(glove->IsDisabled());
+        EXPECT_FALSE(glove->Click());
+        EXPECT_EQ(scene.m_ItemsToWin, 0u);
+
         Petalwick::ScenePopup& backroom = *puzzle.FindScenePopup(String(u"backroom_spopup"));
         EXPECT_TRUE(backroom.GetVisible());
         EXPECT_EQ(CurrentFrameNumber(puzzle, u"backroom_spopup"), 1u);
@@ -160,8 +199,13 @@ TEST(EscapeScenePlayTest, TheBackRoomIsPlayedThroughItsPopupsBackToTheLobby)
     ASSERT_NE(key, nullptr);
     EXPECT_TRUE(key->IsDisabled());
     // The key's place is empty again: its taken frame is shown anew when the close-up opens.
-    EXPECT_EQ(dynamic_cast<KavellEngine::Instance_Movie*>(key->GetPicture().GetAs<KavellEngine::Instance_Base>())->GetFrame(),
-              1u);
+    EXPECT_EQ(PictureFrame(*key), 1u);
+    // The glove, found, stays found and its place on the shelf empty; no item stands for it.
+    EXPECT_TRUE(room.GetScene()->m_FindList.front()->m_Found);
+    EXPECT_EQ(room.FindItemByZoneId(String(u"H_1_glove")), nullptr);
+    const PopupActiveZone& takenGlove = *puzzle.FindActiveZone(String(u"H_1_glove"), true);
+    EXPECT_TRUE(takenGlove.IsDisabled());
+    EXPECT_EQ(PictureFrame(takenGlove), 1u);
     ASSERT_TRUE(game.ClickCentre("lobby_escape.cabinet_popup.frame.cross"));
 
     // Through the open door, back into the lobby, which now has its escape scene behind it.
@@ -176,8 +220,7 @@ TEST(EscapeScenePlayTest, TheBackRoomIsPlayedThroughItsPopupsBackToTheLobby)
     PopupActiveZone* door = lobby.GetPuzzle()->FindActiveZone(String(u"back_door"), true);
     ASSERT_NE(door, nullptr);
     EXPECT_TRUE(door->IsDisabled());
-    EXPECT_EQ(dynamic_cast<KavellEngine::Instance_Movie*>(door->GetPicture().GetAs<KavellEngine::Instance_Base>())->GetFrame(),
-              1u);
+    EXPECT_EQ(PictureFrame(*door), 1u);
 }
 
 // The cabinet's close-up over the back room as a player sees it once the drawer is pulled out:
