@@ -205,6 +205,10 @@ class Board : public KavellEngine::Panel,
     void AddPanelItem(PuzzleItem& item) override;
     void RemovePanelItem(PuzzleItem& item) override;
     void RaisePanel() override;
+    // The inventory's and the location panels' side of the board (BoardInventory.cpp).
+    void SetHeldItem(PuzzleItem* item) override;
+    int32_t CountRemindTest() override;
+    void SetPanelInteractive(bool interactive) override;
 
     // IInstanceEventHandler
     void OnReady(const KavellEngine::WeakHandle&) override {}

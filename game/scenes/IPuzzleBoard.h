@@ -44,6 +44,8 @@ public:
     // The inventory item the cursor holds, and where it came from.
     virtual PuzzleItem* GetHeldItem() const = 0;
     virtual void ClearHeldItem() = 0;
+    // An inventory item starts to be dragged (null: nothing is).
+    virtual void SetHeldItem(PuzzleItem* item) = 0;
     // The held item (or the one given) goes back; with keepTaken the zone it came from stays off.
     virtual void ReturnHeldItem(PuzzleItem* item, bool keepTaken) = 0;
     virtual void PickUpItem(PuzzleItem& item, PopupActiveZone* zone) = 0;
@@ -59,6 +61,10 @@ public:
     virtual void WinScene() = 0;
     virtual void GotoEscapeScene() = 0;
     virtual void CheckWin() = 0;
+    // Money: a signed amount added to the profile's, which never goes below 0.
+    virtual void AddCredits(int32_t amount, bool withEffect, bool refreshPanel) = 0;
+    // One more test of the reminder rule in this visit of the scene; the count so far.
+    virtual int32_t CountRemindTest() = 0;
     // A hint flies to a zone inside a popup; the hint is spent as the board's own hints are.
     virtual void StartPuzzleHint(PopupActiveZone& zone) = 0;
     virtual void HideLuckyDice() = 0;
@@ -83,6 +89,8 @@ public:
                                   bool timed) = 0;
     virtual void AddPanelItem(PuzzleItem& item) = 0;
     virtual void RemovePanelItem(PuzzleItem& item) = 0;
+    // A modal popup panel takes the side panel's input while it is shown.
+    virtual void SetPanelInteractive(bool interactive) = 0;
     // The side panel stays above the popups.
     virtual void RaisePanel() = 0;
 };

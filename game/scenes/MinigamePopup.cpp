@@ -1,6 +1,7 @@
 #include "game/scenes/MinigamePopup.h"
 
 #include "game/scenes/PopupFrame.h"
+#include "game/scenes/PopupPanel.h"
 #include "game/scenes/bindings/PopupBindings.h"
 #include "game/shell/InstanceLookup.h"
 
@@ -21,7 +22,11 @@ void MinigamePopup::Open()
     }
     SetVisible(true);
     SetInputEnabled(true);
-    // The popup's panel is shown here once popups have panels.
+    // The game's host panel shows with its popup, lent or not.
+    if (PopupPanel* panel = GetPanel(); panel && !panel->IsHidden()) {
+        panel->SetVisible(true);
+        panel->SetInputEnabled(true);
+    }
     if (m_CurrentFrame) {
         m_CurrentFrame->Activate();
     }

@@ -11,6 +11,7 @@
 #include "game/scenes/PopupActiveZone.h"
 #include "game/scenes/PopupCondition.h"
 #include "game/scenes/PopupFrame.h"
+#include "game/scenes/PopupPanel.h"
 #include "game/scenes/Puzzle.h"
 #include "game/scenes/bindings/PopupBindings.h"
 #include "game/shell/InstanceLookup.h"
@@ -134,7 +135,7 @@ void Popup::Open()
     if (m_Puzzle) {
         m_Puzzle->RaiseScenePopupPanel();
     }
-    // The popup's panel is shown and told "OnPopupActivate" here once popups have panels.
+    ShowOwnPanel(String(u"OnPopupActivate"));
     if (!m_Border.IsValid()) {
         if (KavellEngine::Panel* border = FindBorder()) {
             m_Border = border->GetHandle();
@@ -158,7 +159,7 @@ void Popup::Close()
     m_Armed = true;
     SetVisible(false);
     SetInputEnabled(false);
-    // The popup's panel is told "OnPopupDeactivate" and hidden here once popups have panels.
+    HideOwnPanel();
     // Another popup closing must not forget the one that is open.
     if (m_Puzzle && m_Puzzle->GetCurrentPopup() == this) {
         m_Puzzle->SetCurrentPopup(nullptr);
@@ -227,7 +228,10 @@ void Popup::EnterFrame(int32_t index)
     if (KavellEngine::Panel* border = FindBorder()) {
         border->MoveToFront();
     }
-    // The popup's panel hears of the frame here (send_change_frame) once popups have panels.
+    PopupPanel* panel = GetPanel();
+    if (panel && m_OwnsPanel && frame->SendsChangeFrame()) {
+        panel->OnPopupFrame(index);
+    }
 }
 
 void Popup::StartAnimation(bool backwards, float speed)
@@ -294,7 +298,9 @@ void Popup::Glint()
 
 void Popup::CheckCompletion(bool withBoardCheck)
 {
-    // The popup's panel checks its own puzzle here once popups have panels.
+    if (PopupPanel* panel = GetPanel()) {
+        panel->CheckCompletion(*this);
+    }
     if (withBoardCheck && m_Board) {
         m_Board->CheckWin();
     }

@@ -17,6 +17,7 @@ class IPuzzleBoard;
 class PopupActiveZone;
 class PopupCondition;
 class PopupFrame;
+class PopupPanel;
 class Puzzle;
 
 // A panel laid over a scene whose timeline frames are its states, each described by a frame
@@ -94,6 +95,13 @@ class Popup : public KavellEngine::Panel {
     // The board took the press itself.
     void ForgetPress() { m_Pressed = false; }
 
+    // The location's panel of the popup, or null. A panel lent by another popup (owns false) is
+    // only used: its owner alone shows, hides, notifies and saves it.
+    PopupPanel* GetPanel() const;
+    bool OwnsPanel() const { return m_OwnsPanel; }
+    void SetPanel(PopupPanel* panel, bool owns);
+    void ForgetPanel() { SetPanel(nullptr, true); }
+
     // IInstanceEventHandler
     bool EatsMouse(const KavellEngine::WeakHandle&) override { return m_MouseEating; }
     void OnFrameChanged(const KavellEngine::WeakHandle& handle) override;
@@ -120,6 +128,14 @@ protected:
     void ReleaseHoldingItem();
     bool TryClickCurrentFrame();
     void RecordMissAtPointer(bool armFirst);
+    // Finds or makes the panel named by the element's only POPUP_PANEL child; false when that
+    // child has no name or a panel made for it does not read its state.
+    bool ReadPanel(const KavellEngine::XmlNode& element);
+    // The owned panel, when it is not hidden, becomes visible and listening; with a message
+    // (not empty) its children are told.
+    void ShowOwnPanel(const KavellEngine::String& message);
+    // The owned panel's children are told the popup closed, and the panel goes out of sight.
+    void HideOwnPanel();
 
     std::vector<std::unique_ptr<PopupFrame>> m_Frames;
     PopupFrame* m_CurrentFrame = nullptr;
@@ -145,6 +161,8 @@ protected:
     bool m_Ready = false;
     KavellEngine::WeakHandle m_Border;
     bool m_Pressed = false;
+    KavellEngine::WeakHandle m_Panel;
+    bool m_OwnsPanel = true;
 
 private:
     // Frame changes asked for while a frame is being entered.

@@ -12,6 +12,7 @@
 #include "game/scenes/PopupActiveZone.h"
 #include "game/scenes/PopupCondition.h"
 #include "game/scenes/PopupFrame.h"
+#include "game/scenes/PopupPanel.h"
 #include "game/scenes/PopupPointer.h"
 #include "game/scenes/Puzzle.h"
 #include "game/scenes/PuzzleItem.h"
@@ -208,12 +209,62 @@ bool StopAnimation(ActionRun& run)
     return true;
 }
 
-// The panel actions name the running popup's panel when they name none; popups have no panels
-// yet, so the change of target is all they do.
-bool PanelAction(ActionRun& run)
+// The panel actions name the running popup's panel when they name none, and the action keeps
+// that target in its save.
+template <typename Operation>
+bool OnTargetPanel(ActionRun& run, Operation operation)
 {
     if (run.action.m_Target.IsEmpty()) {
         run.action.m_Target = kThis;
+    }
+    if (Popup* target = run.TargetPopup()) {
+        if (PopupPanel* panel = target->GetPanel()) {
+            operation(*target, *panel);
+        }
+    }
+    return true;
+}
+
+bool HidePanel(ActionRun& run)
+{
+    return OnTargetPanel(run, [&run](Popup&, PopupPanel& panel) {
+        panel.SetHidden(true);
+        panel.Hide(IsTrue(run.action.m_Param1));
+    });
+}
+
+bool UnhidePanel(ActionRun& run)
+{
+    return OnTargetPanel(run, [&run](Popup&, PopupPanel& panel) {
+        panel.SetHidden(false);
+        panel.Show(IsTrue(run.action.m_Param1), IsTrue(run.action.m_Param2));
+    });
+}
+
+bool RemovePanel(ActionRun& run)
+{
+    return OnTargetPanel(run, [](Popup& popup, PopupPanel& panel) {
+        panel.Hide(false);
+        popup.ForgetPanel();
+    });
+}
+
+bool CallEventInPanel(ActionRun& run)
+{
+    Popup* target = run.TargetPopup();
+    if (PopupPanel* panel = target ? target->GetPanel() : nullptr) {
+        auto event = std::make_unique<PopupAction>();
+        event->SetEvent(run.action.m_Param1);
+        panel->OnPanelEvent(std::move(event), run.puzzle);
+    }
+    return true;
+}
+
+bool LendPanel(ActionRun& run)
+{
+    Popup* target = run.TargetPopup();
+    if (target && run.popup && target != run.popup) {
+        run.popup->SetPanel(target->GetPanel(), false);
     }
     return true;
 }
@@ -423,9 +474,9 @@ const std::unordered_map<std::u16string_view, EventEffect>& EventTable()
         {u"stop_animation", StopAnimation},
         {u"disable_popup", [](ActionRun& run) { return OnTargetPopup(run, [](Popup& p) { p.SetDisabled(true); }); }},
         {u"enable_popup", [](ActionRun& run) { return OnTargetPopup(run, [](Popup& p) { p.SetDisabled(false); }); }},
-        {u"hide_panel", PanelAction},
-        {u"unhide_panel", PanelAction},
-        {u"remove_panel", PanelAction},
+        {u"hide_panel", HidePanel},
+        {u"unhide_panel", UnhidePanel},
+        {u"remove_panel", RemovePanel},
         {u"disable_zone", [](ActionRun& run) { return OnTargetZone(run, [](PopupActiveZone& z) { z.SetDisabled(true); }); }},
         {u"enable_zone", [](ActionRun& run) {
              return OnTargetZone(run, [](PopupActiveZone& z) {
@@ -480,9 +531,7 @@ const std::unordered_map<std::u16string_view, EventEffect>& EventTable()
          }},
         {u"resync_hints", [](ActionRun& run) { return OnBoard(run, [](IPuzzleBoard& b) { b.UpdatePanelHelpButtons(); }); }},
         {u"change_zone_message", ChangeZoneMessage},
-        // The target popup's panel receives a new event of the name p1 here once popups have
-        // panels; a popup without one has nobody to tell.
-        {u"call_event_in_PP", [](ActionRun&) { return true; }},
+        {u"call_event_in_PP", CallEventInPanel},
         {u"change_scene_icon", ChangeSceneIcon},
         {u"change_hint_bttn", ChangeHintButton},
         {u"set_is_item", [](ActionRun& run) { return OnTargetZone(run, [&run](PopupActiveZone& z) { z.SetIsItem(IsTrue(run.action.m_Param1)); }); }},
@@ -500,8 +549,7 @@ const std::unordered_map<std::u16string_view, EventEffect>& EventTable()
         {u"enable_lucky_dices", [](ActionRun& run) { return OnScene(run, [&run](SceneInfo& s) { s.m_DicesAllow = IsNotFalse(run.action.m_Param1); }); }},
         {u"hide_coupons", [](ActionRun& run) { return OnBoard(run, [](IPuzzleBoard& b) { b.HideCoupons(); }); }},
         {u"enable_coupons", [](ActionRun& run) { return OnScene(run, [&run](SceneInfo& s) { s.m_CouponsAllow = IsNotFalse(run.action.m_Param1); }); }},
-        // Lends the target popup's panel to this popup once popups have panels.
-        {u"set_my_popup_panel", [](ActionRun&) { return true; }},
+        {u"set_my_popup_panel", LendPanel},
         {u"add_ambient", [](ActionRun& run) {
              return OnBoard(run, [&run](IPuzzleBoard& b) { b.AddAmbient(run.action.m_Target, IsNotFalse(run.action.m_Param1)); });
          }},
@@ -552,11 +600,14 @@ void ExecutePopupAction(PopupAction& action, PopupActiveZone* zone, Popup* popup
         ranToEnd = RunEvent(run);
         break;
     }
-    if (ranToEnd) {
-        // The popup's panel hears of every action that ran to its end here once popups have
-        // panels.
-        action.m_Complete = true;
+    if (!ranToEnd) {
+        return;
     }
+    // The panel may have gone with the action (remove_panel), so it is looked up afterwards.
+    if (PopupPanel* panel = popup ? popup->GetPanel() : nullptr) {
+        panel->OnAction(action, puzzle);
+    }
+    action.m_Complete = true;
 }
 
 } // namespace Petalwick

@@ -11,15 +11,22 @@ class XmlNode;
 
 namespace Petalwick {
 
+class IPuzzleBoard;
 class PopupFrame;
 
 // A rule of a popup frame (a CONDITION element): its id names the rule, its triggers are actions
-// of the frame's zones, and its actions run when the rule holds. Which rules hold, and when they
-// are tested, belongs to the rules themselves; this is the rule as the puzzle file and the save
-// hold it.
+// of the frame's zones, and its actions run when the rule holds. The win group is tested when the
+// board tests for a win, the event group (calls, the CAS rules, story flags) every playing step,
+// and the plain rules whenever the frame's zones have acted.
 class PopupCondition {
 public:
     explicit PopupCondition(PopupFrame* frame) : m_Frame(frame) {}
+
+    // Whether the rule holds now for the scene on that board; a disabled rule never holds.
+    // Testing phone_remind counts one more of the board's reminder tests.
+    bool IsSatisfied(IPuzzleBoard& board) const;
+    bool IsWinGroup() const;
+    bool IsEventGroup() const;
 
     const KavellEngine::String& GetId() const { return m_Id; }
     PopupFrame* GetFrame() const { return m_Frame; }

@@ -231,19 +231,38 @@ bool PopupFrame::PointerWellInsidePopup(float margin) const
     return x >= box.left + margin && x <= box.right - margin && y >= box.top + margin && y <= box.bottom - margin;
 }
 
+void PopupFrame::TestConditions(ConditionGroup group)
+{
+    IPuzzleBoard* board = GetBoard();
+    if (!board) {
+        return;
+    }
+    for (const std::unique_ptr<PopupCondition>& condition : m_Conditions) {
+        const ConditionGroup its = condition->IsWinGroup()     ? ConditionGroup::kWin
+                                   : condition->IsEventGroup() ? ConditionGroup::kEvent
+                                                               : ConditionGroup::kPlain;
+        if (its != group || !condition->IsSatisfied(*board)) {
+            continue;
+        }
+        for (const std::unique_ptr<PopupAction>& action : condition->GetActions()) {
+            ExecutePopupAction(*action, nullptr, m_Popup);
+        }
+    }
+}
+
 void PopupFrame::TestWinConditions()
 {
-    // The rules of the win group are tested here once the rules exist.
+    TestConditions(ConditionGroup::kWin);
 }
 
 void PopupFrame::TestEventConditions()
 {
-    // The rules of the event group are tested here once the rules exist.
+    TestConditions(ConditionGroup::kEvent);
 }
 
 void PopupFrame::TestPlainConditions()
 {
-    // The plain rules, which mostly wait for zone actions, are tested here once the rules exist.
+    TestConditions(ConditionGroup::kPlain);
 }
 
 PopupActiveZone* PopupFrame::FindZone(const String& name) const

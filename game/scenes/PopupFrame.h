@@ -87,6 +87,9 @@ public:
     const KavellEngine::String& GetMessageText2() const { return m_MessageText2; }
 
 private:
+    enum class ConditionGroup { kWin, kEvent, kPlain };
+    // Runs the actions of every rule of that group that holds, in the frame's order.
+    void TestConditions(ConditionGroup group);
     // Whether the pointer lies at least that far inside the popup's bounds on every side.
     bool PointerWellInsidePopup(float margin) const;
 

@@ -7,6 +7,7 @@
 #include "engine/core/XmlNode.h"
 #include "game/scenes/Popup.h"
 #include "game/scenes/PopupFrame.h"
+#include "game/scenes/PopupPanel.h"
 
 namespace Petalwick {
 
@@ -33,7 +34,6 @@ const String kAnimationSpeed(u"anim_speed");
 const String kBackwards(u"is_back");
 const String kDisabled(u"is_disabled");
 const String kMouseEating(u"is_mouse_eating");
-const String kPanel(u"POPUP_PANEL");
 const String kTrue(u"true");
 const String kFalse(u"false");
 
@@ -107,12 +107,7 @@ bool Popup::ReadSettings(const XmlNode& element)
     String value;
     m_Disabled = element.GetAttribute(value, kDisabled) && value == kTrue;
     ReadMouseEating(element, true);
-    if (element.FindChild(kPanel.View())) {
-        // Per-location panels are made and read here once popups have panels.
-        KAVELL_LOG(KavellEngine::kLogWarning | KavellEngine::kLogGame,
-                   u"Popup \"%s\": its POPUP_PANEL is left out, popups have no panels yet", m_Id);
-    }
-    return true;
+    return ReadPanel(element);
 }
 
 void Popup::WriteSettings(XmlNode& parent) const
@@ -153,7 +148,9 @@ void Popup::WriteSettings(XmlNode& parent) const
         element->SetAttribute(kDisabled, kTrue);
     }
     element->SetAttribute(kMouseEating, m_MouseEating ? kTrue : kFalse);
-    // The popup's own panel saves its state into the element here once popups have panels.
+    if (const PopupPanel* panel = GetPanel(); panel && m_OwnsPanel) {
+        panel->SaveState(*element);
+    }
 }
 
 } // namespace Petalwick

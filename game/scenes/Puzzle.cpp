@@ -11,6 +11,7 @@
 #include "game/scenes/Popup.h"
 #include "game/scenes/PopupActiveZone.h"
 #include "game/scenes/PopupFrame.h"
+#include "game/scenes/PopupPanel.h"
 #include "game/scenes/ScenePopup.h"
 #include "game/shell/InstanceLookup.h"
 #include "game/shell/SceneInfo.h"
@@ -333,15 +334,36 @@ void Puzzle::ResumeAnimations()
     }
 }
 
+namespace {
+
+PopupPanel* VisiblePanel(const Popup* popup)
+{
+    PopupPanel* panel = popup ? popup->GetPanel() : nullptr;
+    return panel && panel->GetVisible() ? panel : nullptr;
+}
+
+} // namespace
+
 void Puzzle::RaiseScenePopupPanel()
 {
-    // The first scene popup's visible panel moves to the front here once popups have panels.
+    for (ScenePopup* popup : GetPopupList()) {
+        if (PopupPanel* panel = VisiblePanel(popup)) {
+            panel->MoveToFront();
+            return;
+        }
+    }
 }
 
 void Puzzle::RaiseSidePanel()
 {
-    // A popup's visible panel keeps the front once popups have panels; until then the side
-    // panel always takes it.
+    // A visible popup panel keeps the front over the side panel.
+    if (VisiblePanel(GetCurrentPopup())) {
+        return;
+    }
+    const std::vector<ScenePopup*> scenePopups = GetPopupList();
+    if (std::any_of(scenePopups.begin(), scenePopups.end(), [](const ScenePopup* popup) { return VisiblePanel(popup); })) {
+        return;
+    }
     if (IPuzzleBoard* board = GetBoard()) {
         board->RaisePanel();
     }

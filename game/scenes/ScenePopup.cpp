@@ -2,6 +2,7 @@
 
 #include "game/scenes/IPuzzleBoard.h"
 #include "game/scenes/PopupFrame.h"
+#include "game/scenes/PopupPanel.h"
 #include "game/scenes/bindings/PopupBindings.h"
 
 namespace Petalwick {
@@ -32,8 +33,10 @@ void ScenePopup::Open()
     Place();
     SetVisible(true);
     SetInputEnabled(true);
-    // The popup's panel is shown over the side panel and told "OnScenePopupActivate" here once
-    // popups have panels.
+    if (const PopupPanel* panel = GetPanel(); panel && m_OwnsPanel && !panel->IsHidden() && m_Board) {
+        m_Board->RaisePanel();
+    }
+    ShowOwnPanel(String(u"OnScenePopupActivate"));
     if (m_CurrentFrame) {
         m_CurrentFrame->Activate();
     }

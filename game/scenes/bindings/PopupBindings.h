@@ -10,5 +10,6 @@ namespace Petalwick {
 void RegisterPopupScript(lua_State* state);
 void RegisterScenePopupScript(lua_State* state);
 void RegisterMinigamePopupScript(lua_State* state);
+void RegisterPopupPanelScript(lua_State* state);
 
 } // namespace Petalwick

@@ -3,6 +3,7 @@
 #include "engine/scene/bindings/ScriptInstanceRef.h"
 #include "game/scenes/MinigamePopup.h"
 #include "game/scenes/Popup.h"
+#include "game/scenes/PopupPanel.h"
 #include "game/scenes/ScenePopup.h"
 
 namespace Petalwick {
@@ -22,6 +23,11 @@ void RegisterScenePopupScript(lua_State* state)
 void RegisterMinigamePopupScript(lua_State* state)
 {
     RegisterPlainInstanceScript<MinigamePopup, Popup>(state, "MinigamePopup");
+}
+
+void RegisterPopupPanelScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<PopupPanel, KavellEngine::Panel>(state, "PopupPanel");
 }
 
 } // namespace Petalwick

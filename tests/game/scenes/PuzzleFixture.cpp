@@ -100,6 +100,14 @@ void RecordingBoard::PickUpItem(PuzzleItem& item, PopupActiveZone* zone)
     Log("PickUp " + item.GetId().ToUtf8() + (zone ? " from " + zone->GetId().ToUtf8() : std::string()));
 }
 
+void RecordingBoard::AddCredits(int32_t amount, bool withEffect, bool refreshPanel)
+{
+    if (profile) {
+        profile->m_Credits = std::max(0, profile->m_Credits + amount);
+    }
+    Log("Credits " + std::to_string(amount) + (withEffect ? " effect" : "") + (refreshPanel ? " shown" : ""));
+}
+
 void RecordingBoard::SetCursorItem(PuzzleItem* item)
 {
     Log("CursorItem " + (item ? item->GetId().ToUtf8() : std::string("none")));

@@ -38,6 +38,7 @@ class RecordingBoard : public KavellEngine::Instance_Movie, public Petalwick::IP
     void OnUsefulClick() override { Log("Useful"); }
     Petalwick::PuzzleItem* GetHeldItem() const override { return heldItem; }
     void ClearHeldItem() override { heldItem = nullptr; }
+    void SetHeldItem(Petalwick::PuzzleItem* item) override { heldItem = item; }
     void ReturnHeldItem(Petalwick::PuzzleItem*, bool keepTaken) override { Log(keepTaken ? "Return kept" : "Return"); }
     void PickUpItem(Petalwick::PuzzleItem& item, Petalwick::PopupActiveZone*) override;
     void SetCursorItem(Petalwick::PuzzleItem* item) override;
@@ -46,6 +47,8 @@ class RecordingBoard : public KavellEngine::Instance_Movie, public Petalwick::IP
     void WinScene() override { Log("WinScene"); }
     void GotoEscapeScene() override { Log("GotoEscape"); }
     void CheckWin() override { Log("CheckWin"); }
+    void AddCredits(int32_t amount, bool withEffect, bool refreshPanel) override;
+    int32_t CountRemindTest() override { return ++remindTests; }
     void StartPuzzleHint(Petalwick::PopupActiveZone& zone) override;
     void HideLuckyDice() override { Log("HideLuckyDice"); }
     void HideCoupons() override { Log("HideCoupons"); }
@@ -62,6 +65,7 @@ class RecordingBoard : public KavellEngine::Instance_Movie, public Petalwick::IP
     void AddPanelItem(Petalwick::PuzzleItem& item) override;
     void RemovePanelItem(Petalwick::PuzzleItem& item) override;
     void RaisePanel() override { Log("RaisePanel"); }
+    void SetPanelInteractive(bool interactive) override { panelInteractive = interactive; }
 
     void Log(const std::string& line) { calls.push_back(line); }
     std::vector<std::string> TakeCalls();
@@ -77,6 +81,8 @@ class RecordingBoard : public KavellEngine::Instance_Movie, public Petalwick::IP
     std::vector<std::string> wantedZones;
     int32_t phoneGlintsToSkip = 3;
     bool messagesEnabled = false;
+    bool panelInteractive = true;
+    int32_t remindTests = 0;
     std::string shownMessage;
 };
 

@@ -2,9 +2,12 @@
 
 #include "game/scenes/PopupActiveZone.h"
 #include "game/scenes/PopupFrame.h"
+#include "game/scenes/PopupActionScript.h"
+#include "game/scenes/PopupPanel.h"
 #include "game/shell/CurrentProfile.h"
 #include "game/shell/Locations.h"
 #include "tests/game/scenes/PuzzleFixture.h"
+#include "tests/game/scenes/RecordingPanel.h"
 #include "tests/game/shell/ProfileStoreFixture.h"
 
 using namespace KavellEngine;
@@ -92,4 +95,35 @@ TEST_F(PuzzleStoreTest, APuzzleIsSavedInItsSceneAndTheNextVisitContinuesFromIt)
     EXPECT_NE(StoredText().find("<m_Puzzle/>"), std::string::npos);
     Reopen();
     EXPECT_TRUE(Enter().GetAllPopups().empty());
+}
+
+TEST_F(PuzzleStoreTest, APopupPanelKeepsItsStateThroughTheProfileStore)
+{
+    ASSERT_TRUE(PetalwickTest::LoadPanelDefinitions(*ui.GetDefinitionLibrary(), data.cache));
+    PutPuzzleFile(R"(<PUZZLE name="panel"><POPUP id="closeup_popup" external="true" frame="1"><FRAME number="1"/>
+        <POPUP_PANEL name="note_panel" change_ispy_panel_list_active="true"/></POPUP></PUZZLE>)");
+    Puzzle& first = Enter();
+    auto* note = dynamic_cast<PetalwickTest::RecordingPanel*>(BoardChild("note_panel"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->IsModal());
+    for (int visit = 0; visit < 2; ++visit) {
+        first.OpenPopup(u"closeup_popup");
+        first.FindPopup(u"closeup_popup")->Close();
+    }
+    PopupAction hide;
+    hide.SetEvent(u"hide_panel");
+    ExecutePopupAction(hide, nullptr, first.FindPopup(u"closeup_popup"));
+    ASSERT_TRUE(manager->Save());
+
+    Reopen();
+    PutPuzzleFile("<PUZZLE/>");
+    Puzzle& second = Enter();
+    note = dynamic_cast<PetalwickTest::RecordingPanel*>(BoardChild("note_panel"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(second.FindPopup(u"closeup_popup")->GetPanel(), note);
+    EXPECT_EQ(note->visits, 2);
+    EXPECT_TRUE(note->IsHidden());
+    EXPECT_FALSE(note->GetVisible());
+    // Only the name and the hidden flag come back with the members: the panel is modal no more.
+    EXPECT_FALSE(note->IsModal());
 }

@@ -19,7 +19,8 @@ struct BoundClass {
     const char* base;
 };
 
-constexpr BoundClass kPopupClasses[] = {{"Popup", "Panel"}, {"ScenePopup", "Popup"}, {"MinigamePopup", "Popup"}};
+constexpr BoundClass kPopupClasses[] = {
+    {"Popup", "Panel"}, {"ScenePopup", "Popup"}, {"MinigamePopup", "Popup"}, {"PopupPanel", "Panel"}};
 
 class PopupScriptsTest : public ::testing::Test {
 protected:
