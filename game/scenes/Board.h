@@ -209,6 +209,7 @@ class Board : public KavellEngine::Panel,
     void SetHeldItem(PuzzleItem* item) override;
     int32_t CountRemindTest() override;
     void SetPanelInteractive(bool interactive) override;
+    bool HasInventoryRoom() override;
 
     // IInstanceEventHandler
     void OnReady(const KavellEngine::WeakHandle&) override {}

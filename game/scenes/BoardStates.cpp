@@ -428,12 +428,6 @@ void Board::Resume()
     }
 }
 
-bool Board::DropHeldItem()
-{
-    // Nothing is ever held before the scene has an inventory to take it from.
-    return false;
-}
-
 void Board::OnUpdate(const WeakHandle&)
 {
     UpdateAmbients();

@@ -89,6 +89,8 @@ public:
                                   bool timed) = 0;
     virtual void AddPanelItem(PuzzleItem& item) = 0;
     virtual void RemovePanelItem(PuzzleItem& item) = 0;
+    // Whether the inventory has a free cell that the scene allows.
+    virtual bool HasInventoryRoom() = 0;
     // A modal popup panel takes the side panel's input while it is shown.
     virtual void SetPanelInteractive(bool interactive) = 0;
     // The side panel stays above the popups.

@@ -5,6 +5,9 @@
 #include "engine/core/Format.h"
 #include "engine/core/XmlNode.h"
 #include "engine/scene/Instance_Movie.h"
+#include "game/scenes/IPuzzleBoard.h"
+#include "game/scenes/ItemCell.h"
+#include "game/scenes/ItemView.h"
 #include "game/scenes/Puzzle.h"
 #include "game/shell/InstanceLookup.h"
 
@@ -191,7 +194,9 @@ bool ItemCombination::Absorb(PuzzleItem& item)
     m_Parts.push_back(&item);
     item.SetState(kInGroup);
     ++m_PartCount;
-    // The part's inventory cell is emptied here once the inventory exists.
+    if (ItemCell* cell = item.GetInventoryCell()) {
+        cell->SetItem(nullptr);
+    }
     RefreshPicture();
     return true;
 }
@@ -208,8 +213,15 @@ bool ItemCombination::Accepts(PuzzleItem& item)
         for (PuzzleItem* part : std::vector<PuzzleItem*>(other->m_Parts)) {
             Absorb(*part);
         }
-        // The other combination's cell is emptied here once the inventory exists; the puzzle
-        // gives it up, and it goes when `removed` does.
+        // Nothing may point at the other combination once it goes with `removed`: its cell is
+        // emptied and the board lets go of it.
+        if (ItemCell* cell = other->GetInventoryCell()) {
+            cell->SetItem(nullptr);
+        }
+        IPuzzleBoard* board = other->GetBoard() ? other->GetBoard() : m_Board;
+        if (board && board->GetHeldItem() == other) {
+            board->ClearHeldItem();
+        }
         const std::vector<std::unique_ptr<PuzzleItem>> removed = m_Puzzle->RemoveItem(*other);
         RefreshPicture();
         return true;
@@ -223,12 +235,13 @@ bool ItemCombination::Accepts(PuzzleItem& item)
 
 void ItemCombination::RefreshPicture()
 {
-    auto* cell = InstanceAs<KavellEngine::Instance_Movie>(m_InventoryView);
-    if (!cell || !m_Definition) {
+    const ItemCell* cell = GetInventoryCell();
+    ItemView* picture = cell ? cell->GetView() : nullptr;
+    if (!picture || !m_Definition) {
         return;
     }
     for (const PuzzleItem* part : m_Definition->GetParts()) {
-        if (auto* child = InstanceAs<KavellEngine::Instance_Base>(cell->FindDescendant(part->GetGroupView()))) {
+        if (auto* child = InstanceAs<KavellEngine::Instance_Base>(picture->FindDescendant(part->GetGroupView()))) {
             child->SetVisible(HasPart(part->GetId()));
         }
     }

@@ -587,8 +587,13 @@ void ExecutePopupAction(PopupAction& action, PopupActiveZone* zone, Popup* popup
         }
         break;
     case PopupAction::kTake:
+        // A take the full inventory cannot hold stays undone, so the item is not lost.
         if (!action.m_Complete && puzzle) {
-            puzzle->AddItemToInventory(action.m_Item);
+            if (puzzle->HasInventoryRoom()) {
+                puzzle->AddItemToInventory(action.m_Item);
+            } else {
+                ranToEnd = false;
+            }
         }
         break;
     case PopupAction::kDrag:

@@ -314,6 +314,15 @@ bool PopupActiveZone::Click()
     if (m_SnfListable && (!board || !board->IsZoneItemWanted(m_Id))) {
         return false;
     }
+    // An item the full inventory cannot hold stays where it is: the click is the zone's, and
+    // nothing of it runs.
+    const Puzzle* puzzle = popup ? popup->GetPuzzle() : nullptr;
+    const bool takes = std::any_of(m_Actions.begin(), m_Actions.end(), [](const std::unique_ptr<PopupAction>& action) {
+        return action->m_Kind == PopupAction::kTake && !action->m_Complete;
+    });
+    if (takes && puzzle && !puzzle->HasInventoryRoom()) {
+        return true;
+    }
     if (m_IsItem && m_ItemView) {
         m_ItemView->Found();
     }

@@ -1,5 +1,6 @@
 // The pointer on a popup: presses start drags, releases click zones, use held items or miss.
 #include "game/scenes/IPuzzleBoard.h"
+#include "game/scenes/ItemCell.h"
 #include "game/scenes/ItemCombination.h"
 #include "game/scenes/Popup.h"
 #include "game/scenes/PopupFrame.h"
@@ -94,8 +95,8 @@ void Popup::ReleaseHoldingItem()
     PuzzleItem& item = *m_Board->GetHeldItem();
     auto* combination = dynamic_cast<ItemCombination*>(&item);
     if (combination && !combination->IsComplete()) {
-        // An unfinished combination goes back to its inventory cell and stays in the hand; the
-        // cell's drag is reset here once the inventory exists.
+        // An unfinished combination is of no use yet: back to its inventory cell.
+        item.SendViewHome();
         return;
     }
     if (m_CurrentFrame && m_CurrentFrame->UseItemAtPointer(item)) {
@@ -104,8 +105,9 @@ void Popup::ReleaseHoldingItem()
         }
         m_Board->OnUsefulClick();
     } else {
-        // An item from the inventory goes back to its cell here once the inventory exists.
-        if (item.HasDragView()) {
+        if (item.GetInventoryCell()) {
+            item.SendViewHome();
+        } else if (item.HasDragView()) {
             m_Board->ReturnHeldItem(&item, false);
         }
         const bool popupOpen = m_Puzzle && m_Puzzle->GetCurrentPopup();

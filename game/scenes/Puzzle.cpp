@@ -222,6 +222,12 @@ void Puzzle::AddItemToInventory(const String& id)
     }
 }
 
+bool Puzzle::HasInventoryRoom() const
+{
+    IPuzzleBoard* board = GetBoard();
+    return board && board->HasInventoryRoom();
+}
+
 void Puzzle::PutIntoInventory(PuzzleItem& item)
 {
     if (IPuzzleBoard* board = GetBoard()) {

@@ -87,6 +87,8 @@ class Puzzle : public IScenePuzzle {
     // Takes the item out of the items and hands it over.
     std::vector<std::unique_ptr<PuzzleItem>> RemoveItem(const PuzzleItem& item);
     void AddItemToInventory(const KavellEngine::String& id);
+    // Whether the inventory would take one more item.
+    bool HasInventoryRoom() const;
     void PutIntoInventory(PuzzleItem& item);
     PuzzleItem* FindEscapeItem() const;
 

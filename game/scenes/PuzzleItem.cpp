@@ -7,8 +7,12 @@
 #include "engine/core/XmlNode.h"
 #include "engine/scene/Instance_Movie.h"
 #include "game/scenes/IPuzzleBoard.h"
+#include "game/scenes/ItemCell.h"
 #include "game/scenes/ItemCombination.h"
+#include "game/scenes/ItemView.h"
 #include "game/scenes/Puzzle.h"
+#include "game/shell/InstanceLookup.h"
+#include "game/shell/SceneInfo.h"
 
 namespace Petalwick {
 
@@ -76,6 +80,31 @@ const char16_t* PuzzleItemStateWord(int32_t state)
 }
 
 PuzzleItem::PuzzleItem(const String& id) : m_Id(id) {}
+
+ItemView* PuzzleItem::GetDragView() const
+{
+    return InstanceAs<ItemView>(m_DragView);
+}
+
+ItemCell* PuzzleItem::GetInventoryCell() const
+{
+    return InstanceAs<ItemCell>(m_InventoryView);
+}
+
+void PuzzleItem::SetInventoryCell(ItemCell* cell)
+{
+    m_InventoryView = cell ? cell->GetHandle() : WeakHandle();
+}
+
+void PuzzleItem::SendViewHome()
+{
+    const ItemCell* cell = GetInventoryCell();
+    if (ItemView* view = cell ? cell->GetView() : GetDragView()) {
+        view->ResetPosition();
+    } else if (m_Board) {
+        m_Board->ClearHeldItem();
+    }
+}
 
 bool PuzzleItem::Read(const XmlNode& element)
 {
@@ -174,14 +203,20 @@ bool PuzzleItem::Combine(PuzzleItem& target)
     if (!definition) {
         return false;
     }
+    // The combination shows in the cell this item showed in.
+    ItemCell* mine = GetInventoryCell();
     if (auto* combination = dynamic_cast<ItemCombination*>(&target)) {
         const ItemCombinationDefinition* targetDefinition = combination->GetDefinition();
         if (!targetDefinition || targetDefinition->GetId() != definition->GetId()) {
             return false;
         }
-        // The inventory cells of the two are emptied and the combination takes this one's here
-        // once the inventory exists.
         combination->Accepts(*this);
+        if (ItemCell* theirs = combination->GetInventoryCell(); theirs && theirs != mine) {
+            theirs->SetItem(nullptr);
+        }
+        if (mine) {
+            mine->SetItem(combination);
+        }
         combination->RefreshPicture();
         return true;
     }
@@ -194,8 +229,14 @@ bool PuzzleItem::Combine(PuzzleItem& target)
     made->SetDefinition(definition);
     made->SetUsesLeft(definition->GetUsesLeft());
     made->SetState(kInInventory);
+    if (ItemCell* theirs = target.GetInventoryCell()) {
+        theirs->SetItem(nullptr);
+    }
     made->Accepts(*this);
     made->Accepts(target);
+    if (mine) {
+        mine->SetItem(made.get());
+    }
     made->RefreshPicture();
     puzzle->AddItem(std::move(made));
     return true;

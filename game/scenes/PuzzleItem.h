@@ -12,6 +12,8 @@ class XmlNode;
 namespace Petalwick {
 
 class IPuzzleBoard;
+class ItemCell;
+class ItemView;
 
 // Kinds of the adventure layer's items (the attribute type).
 enum PuzzleItemKind : int32_t {
@@ -52,6 +54,7 @@ public:
     PuzzleItem& operator=(const PuzzleItem&) = delete;
 
     virtual int32_t GetKind() const { return m_Kind; }
+    void SetKind(int32_t kind) { m_Kind = kind; }
     // False for a missing type, view or state, a word outside its table, or an act item
     // without popup_id.
     virtual bool Read(const KavellEngine::XmlNode& element);
@@ -68,8 +71,15 @@ public:
 
     // The id a use zone asks for: a combination answers with its definition's.
     virtual KavellEngine::String GetUseId() const { return m_Id; }
-    // The board view of a draggable item, made by the inventory's item views.
+    // The board view of a draggable item, made with the item's picture.
     bool HasDragView() const { return m_DragView.IsValid(); }
+    ItemView* GetDragView() const;
+    // The inventory cell that shows the item, or null.
+    ItemCell* GetInventoryCell() const;
+    void SetInventoryCell(ItemCell* cell);
+    // The item's picture in its cell, else its own view on the board, goes back where it came
+    // from; without either the board simply lets go of it.
+    void SendViewHome();
 
     const KavellEngine::String& GetId() const { return m_Id; }
     int32_t GetState() const { return m_State; }
@@ -98,8 +108,7 @@ protected:
     KavellEngine::String m_MessageText1;
     KavellEngine::String m_MessageText2;
     IPuzzleBoard* m_Board = nullptr;
-    // The inventory's item views: the cell that shows the item, and a draggable item's own view
-    // on the board. Empty until the inventory makes them.
+    // The inventory cell that shows the item, and a draggable item's own view on the board.
     KavellEngine::WeakHandle m_InventoryView;
     KavellEngine::WeakHandle m_DragView;
     int32_t m_UsesLeft = 1;

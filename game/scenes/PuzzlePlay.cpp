@@ -53,6 +53,11 @@ bool Puzzle::OnSceneClick()
         }
     }
     for (PuzzleItem* item : hit) {
+        // With no room in the inventory a use item stays where it lies instead of leaving the
+        // scene for nowhere; the click is still the item's.
+        if (item->GetKind() == kItemUsable && !HasInventoryRoom()) {
+            return true;
+        }
         if (!item->OnClicked()) {
             continue;
         }

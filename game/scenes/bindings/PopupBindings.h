@@ -11,5 +11,6 @@ void RegisterPopupScript(lua_State* state);
 void RegisterScenePopupScript(lua_State* state);
 void RegisterMinigamePopupScript(lua_State* state);
 void RegisterPopupPanelScript(lua_State* state);
+void RegisterCASPopupScript(lua_State* state);
 
 } // namespace Petalwick

@@ -1,6 +1,7 @@
 #include "game/scenes/bindings/PopupBindings.h"
 
 #include "engine/scene/bindings/ScriptInstanceRef.h"
+#include "game/scenes/CASPopup.h"
 #include "game/scenes/MinigamePopup.h"
 #include "game/scenes/Popup.h"
 #include "game/scenes/PopupPanel.h"
@@ -23,6 +24,11 @@ void RegisterScenePopupScript(lua_State* state)
 void RegisterMinigamePopupScript(lua_State* state)
 {
     RegisterPlainInstanceScript<MinigamePopup, Popup>(state, "MinigamePopup");
+}
+
+void RegisterCASPopupScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<CASPopup, Popup>(state, "CASPopup");
 }
 
 void RegisterPopupPanelScript(lua_State* state)

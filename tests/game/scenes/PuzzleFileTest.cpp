@@ -200,7 +200,7 @@ TEST_F(PuzzleFileTest, APuzzleThatDoesNotLoadIsClearedAndTakesBackThePopupsItMad
         {"popup without id", R"(<SCENE_POPUP external="true" frame="1"/>)"},
         {"a board child that is not there", R"(<POPUP id="nowhere" external="false" frame="1"/>)"},
         {"the board's popup is of another kind", R"(<SCENE_POPUP id="drawer_popup" external="false" frame="1"/>)"},
-        {"a kind of popup that cannot be made", R"(<CAS_POPUP id="room_spopup" external="true" frame="1"/>)"},
+        {"the board's popup is no CAS popup", R"(<CAS_POPUP id="drawer_popup" external="false" frame="1"/>)"},
         {"popup without frame", R"(<SCENE_POPUP id="room_spopup" external="true"/>)"},
         {"animation without speed", R"(<SCENE_POPUP id="room_spopup" external="true" frame="1" is_in_anim_process="true"/>)"},
         {"frame without number", R"(<SCENE_POPUP id="room_spopup" external="true" frame="1"><FRAME/></SCENE_POPUP>)"},

@@ -3,6 +3,7 @@
 #include "engine/core/XmlCache.h"
 #include "game/scenes/PopupActiveZone.h"
 #include "game/scenes/PuzzleItem.h"
+#include "game/scenes/PuzzlePanel.h"
 
 namespace PetalwickTest {
 
@@ -174,11 +175,22 @@ bool RecordingBoard::ShowPanelMessage(const String& text1, const String& text2, 
 void RecordingBoard::AddPanelItem(PuzzleItem& item)
 {
     Log("Inventory+ " + item.GetId().ToUtf8());
+    if (sidePanel) {
+        sidePanel->AddItem(&item);
+    }
 }
 
 void RecordingBoard::RemovePanelItem(PuzzleItem& item)
 {
     Log("Inventory- " + item.GetId().ToUtf8());
+    if (sidePanel) {
+        sidePanel->RemoveItem(&item);
+    }
+}
+
+bool RecordingBoard::HasInventoryRoom()
+{
+    return inventoryRoom && (!sidePanel || sidePanel->HasRoom());
 }
 
 std::vector<std::string> RecordingBoard::TakeCalls()

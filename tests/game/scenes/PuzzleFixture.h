@@ -19,6 +19,10 @@
 #include "tests/engine/scene/SceneTestTree.h"
 #include "tests/game/shell/GameDataFiles.h"
 
+namespace Petalwick {
+class PuzzlePanel;
+}
+
 namespace PetalwickTest {
 
 // A board movie that writes down what the adventure layer asks of it, one line a call.
@@ -66,6 +70,7 @@ class RecordingBoard : public KavellEngine::Instance_Movie, public Petalwick::IP
     void RemovePanelItem(Petalwick::PuzzleItem& item) override;
     void RaisePanel() override { Log("RaisePanel"); }
     void SetPanelInteractive(bool interactive) override { panelInteractive = interactive; }
+    bool HasInventoryRoom() override;
 
     void Log(const std::string& line) { calls.push_back(line); }
     std::vector<std::string> TakeCalls();
@@ -82,6 +87,9 @@ class RecordingBoard : public KavellEngine::Instance_Movie, public Petalwick::IP
     int32_t phoneGlintsToSkip = 3;
     bool messagesEnabled = false;
     bool panelInteractive = true;
+    bool inventoryRoom = true;
+    // The inventory the board's items go to, when a test has one.
+    Petalwick::PuzzlePanel* sidePanel = nullptr;
     int32_t remindTests = 0;
     std::string shownMessage;
 };

@@ -73,13 +73,17 @@ std::vector<std::string> RecordingPanel::TakeCalls()
     return taken;
 }
 
+bool LoadDefinitions(DefinitionLibrary& library, XmlCache& cache, const char16_t* definitions, const char16_t* meta)
+{
+    XmlNode definitionsRoot;
+    XmlNode metaRoot;
+    return definitionsRoot.Parse(String(definitions).ToUtf8(), false) && LoadLibraryFile(library, definitionsRoot) &&
+           metaRoot.Parse(String(meta).ToUtf8(), false) && LoadDefinitionLibraries(library, cache, nullptr, &metaRoot, false);
+}
+
 bool LoadPanelDefinitions(DefinitionLibrary& library, XmlCache& cache)
 {
-    XmlNode definitions;
-    XmlNode meta;
-    return definitions.Parse(String(RecordingPanel::kDefinitions).ToUtf8(), false) &&
-           LoadLibraryFile(library, definitions) && meta.Parse(String(RecordingPanel::kMeta).ToUtf8(), false) &&
-           LoadDefinitionLibraries(library, cache, nullptr, &meta, false);
+    return LoadDefinitions(library, cache, RecordingPanel::kDefinitions, RecordingPanel::kMeta);
 }
 
 } // namespace PetalwickTest

@@ -44,5 +44,8 @@ class RecordingPanel : public Petalwick::PopupPanel {
 
 // Adds the panels' definitions to the user interface's library.
 bool LoadPanelDefinitions(KavellEngine::DefinitionLibrary& library, KavellEngine::XmlCache& cache);
+// Adds a library file's definitions, then the nuggets of a meta file, to the library.
+bool LoadDefinitions(KavellEngine::DefinitionLibrary& library, KavellEngine::XmlCache& cache,
+                     const char16_t* definitions, const char16_t* meta);
 
 } // namespace PetalwickTest

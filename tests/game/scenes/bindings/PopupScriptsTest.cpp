@@ -20,7 +20,8 @@ struct BoundClass {
 };
 
 constexpr BoundClass kPopupClasses[] = {
-    {"Popup", "Panel"}, {"ScenePopup", "Popup"}, {"MinigamePopup", "Popup"}, {"PopupPanel", "Panel"}};
+    {"Popup", "Panel"}, {"ScenePopup", "Popup"}, {"MinigamePopup", "Popup"}, {"PopupPanel", "Panel"},
+    {"CASPopup", "Popup"},   {"ItemView", "Panel"},     {"ItemCell", "Panel"},         {"PuzzlePanel", "GamePanel"}};
 
 class PopupScriptsTest : public ::testing::Test {
 protected:
