@@ -392,6 +392,8 @@ TEST(SampleGenerator, RefusesAMistakenDescriptionAndWritesNothing)
         {"a layer that draws nothing", "image a.png 4 4\ncircle cx=2 cy=2 r=1\n"},
         {"an unclosed quote", "image a.png 40 20\ntext x=1 y=10 size=8 text=\"open paint=#ffffff\n"},
         {"the same file twice", "image a.png 4 4\nfill paint=#ffffff\nimage a.png 4 4\nfill paint=#000000\n"},
+        {"a polygon corner without its y", "image a.png 4 4\npolygon x0=0 y0=0 x1=4 y1=0 x2=4 y2=4 x3=0 paint=#ffffff\n"},
+        {"a polygon corner after a gap", "image a.png 4 4\npolygon x0=0 y0=0 x1=4 y1=0 x2=4 y2=4 x4=0 y4=4 paint=#ffffff\n"},
     };
     for (const auto& c : cases) {
         KavellTest::TempFolder temp;

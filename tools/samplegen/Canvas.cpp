@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 namespace SampleGen {
 
@@ -42,6 +44,22 @@ struct Box {
     Vec Centre() const { return {(left + right) * 0.5f, (top + bottom) * 0.5f}; }
 };
 
+constexpr float kBig = 1e9f;
+
+// The corners of a polygon, x0/y0 onwards, as many pairs as the layer gives.
+std::vector<Vec> PolygonVertices(const Layer& layer)
+{
+    std::vector<Vec> vertices;
+    for (int i = 0;; ++i) {
+        const auto x = layer.numbers.find("x" + std::to_string(i));
+        const auto y = layer.numbers.find("y" + std::to_string(i));
+        if (x == layer.numbers.end() || y == layer.numbers.end()) {
+            return vertices;
+        }
+        vertices.push_back({x->second, y->second});
+    }
+}
+
 // The shape's box before it is turned; gradients run across it.
 Box ShapeBox(const Layer& layer, int width, int height)
 {
@@ -63,6 +81,14 @@ Box ShapeBox(const Layer& layer, int width, int height)
     case Layer::kStar: {
         const float r = layer.Number("outer");
         return {layer.Number("cx") - r, layer.Number("cy") - r, layer.Number("cx") + r, layer.Number("cy") + r};
+    }
+    case Layer::kPolygon: {
+        Box box = {kBig, kBig, -kBig, -kBig};
+        for (const Vec& vertex : PolygonVertices(layer)) {
+            box = {std::min(box.left, vertex.x), std::min(box.top, vertex.y), std::max(box.right, vertex.x),
+                   std::max(box.bottom, vertex.y)};
+        }
+        return box;
     }
     case Layer::kLine: {
         const float half = layer.Number("width") * 0.5f;
@@ -145,6 +171,9 @@ struct Geometry {
         case Layer::kStar:
             vertices = StarVertices(layer);
             break;
+        case Layer::kPolygon:
+            vertices = PolygonVertices(layer);
+            break;
         case Layer::kLine:
             from = {layer.Number("x0"), layer.Number("y0")};
             to = {layer.Number("x1"), layer.Number("y1")};
@@ -167,6 +196,7 @@ struct Geometry {
         case Layer::kEllipse:
             return EllipseDistance(p, box.Centre(), rx, ry);
         case Layer::kStar:
+        case Layer::kPolygon:
             return PolygonDistance(p, vertices);
         case Layer::kLine: {
             const Vec pa = p - from;

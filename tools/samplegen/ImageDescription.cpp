@@ -25,6 +25,7 @@ const std::vector<ShapeRule>& ShapeRules()
         {"circle", Layer::kCircle, {"cx", "cy", "r"}, {}},
         {"ellipse", Layer::kEllipse, {"cx", "cy", "rx", "ry"}, {}},
         {"star", Layer::kStar, {"cx", "cy", "outer", "inner", "points"}, {}},
+        {"polygon", Layer::kPolygon, {"x0", "y0", "x1", "y1", "x2", "y2"}, {"x3", "y3", "x4", "y4", "x5", "y5"}},
         {"line", Layer::kLine, {"x0", "y0", "x1", "y1", "width"}, {}},
         {"text", Layer::kText, {"x", "y", "size"}, {}},
     };
@@ -257,6 +258,17 @@ bool ParseLayer(const std::vector<std::string>& words, Layer& layer, std::string
     if (layer.shape == Layer::kStar && layer.Number("points") < 2.0f) {
         error = "a star needs at least 2 points";
         return false;
+    }
+    if (layer.shape == Layer::kPolygon) {
+        for (int i = 3; i < 6; ++i) {
+            const bool x = layer.numbers.count("x" + std::to_string(i)) != 0;
+            const bool y = layer.numbers.count("y" + std::to_string(i)) != 0;
+            const bool before = i == 3 || layer.numbers.count("x" + std::to_string(i - 1)) != 0;
+            if (x != y || (x && !before)) {
+                error = "a polygon's corners come as x and y pairs, x0 y0 onwards";
+                return false;
+            }
+        }
     }
     if (layer.paint.kind == Paint::kNone && layer.strokeWidth == 0.0f) {
         error = "the layer draws nothing: give it a paint or a stroke";

@@ -25,7 +25,7 @@ struct Paint {
 
 // One layer of an image: a shape, how it is painted, and how it is turned and repeated.
 struct Layer {
-    enum Shape { kFill, kRect, kCircle, kEllipse, kStar, kLine, kText };
+    enum Shape { kFill, kRect, kCircle, kEllipse, kStar, kPolygon, kLine, kText };
     enum Align { kLeft, kCenter, kRight };
 
     Shape shape = kFill;
