@@ -1,6 +1,7 @@
 #include "game/minigames/HexiomGame.h"
 
 #include "engine/core/Format.h"
+#include "game/minigames/GamePopup.h"
 #include "game/minigames/GameSound.h"
 #include "game/minigames/PointerHits.h"
 #include "game/minigames/bindings/MinigameBindings.h"
@@ -191,6 +192,8 @@ void HexiomGame::TestWin()
     }
     PlayGameSound(u"one_hexion_finished");
     SetInputEnabled(false);
+    ChangeGameMessage(*this, String(u"|S|MSG|There! That should trigger the elevator doors to open. Fingers crossed...|"),
+                      String(), GetName());
 }
 
 } // namespace Petalwick

@@ -4,10 +4,12 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Random.h"
+#include "game/minigames/GamePopup.h"
 #include "game/minigames/GameSound.h"
 #include "game/minigames/ShredderOrder.h"
 #include "game/minigames/ShredderStripe.h"
 #include "game/minigames/bindings/MinigameBindings.h"
+#include "game/scenes/PopupActiveZone.h"
 #include "game/scenes/ShredderStripeOrder.h"
 #include "game/shell/InstanceLookup.h"
 #include "platform/system/System.h"
@@ -271,6 +273,13 @@ void ShredderGame::OnSolved()
 {
     m_State = kSolved;
     SetFrame(kSolvedFrame);
+    ChangeGameMessage(*this, String(u"It seemed impossible, but the paper was pieced back together,"),
+                      String(u"revealing the image of the computer's password."), String(u"shredder_popup"));
+    // The zone that opens the shredder has nothing more to show.
+    Puzzle* puzzle = GamePuzzle(*this);
+    if (PopupActiveZone* zone = puzzle ? puzzle->FindActiveZone(String(u"click_to_show_shredder_popup"), true) : nullptr) {
+        zone->SetGlowable(false);
+    }
 }
 
 } // namespace Petalwick

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Format.h"
+#include "game/minigames/GamePopup.h"
 #include "game/minigames/GameSound.h"
 #include "game/minigames/PointerHits.h"
 #include "game/minigames/bindings/MinigameBindings.h"
@@ -253,6 +254,7 @@ void Tangrams::OnSolved()
 {
     PlayGameSound(u"Find_item");
     SetInputEnabled(false);
+    ChangeGameMessage(*this, String(u"|S|MSG|Done! Now the door should swing open.|"), String(), String(u"tangram_popup"));
 }
 
 } // namespace Petalwick

@@ -155,7 +155,10 @@ TEST_F(SampleGameTest, EveryNameTheGameLooksUpExists)
     std::vector<const char16_t*> sounds = {
         Petalwick::MusicMgr::kMainTheme, Petalwick::MusicMgr::kIntroMusic, u"wedding_march", u"ui_28_level_unlocks",
         u"ui_48_round_finished", u"ui_52_unlocked_location_on_mouse_click", u"ui_53_unlocked_location_on_mouse_over",
-        u"ui_59_wedding_crisis_alert", u"enter_crisis", u"Find_item", u"ui_27_level_finished", u"ui_51_triggeritem_clicked"};
+        u"ui_59_wedding_crisis_alert", u"enter_crisis", u"Find_item", u"ui_27_level_finished", u"ui_51_triggeritem_clicked",
+        u"hex_sets_on_place", u"hex_on_click", u"one_hexion_finished", u"pipe_piece_on_rotate", u"pipe_piece_on_click",
+        u"alarm_disabled", u"tangram_shapes_on_click", u"tangram_shape_sets_on_place", u"player_clicks_on_paper_strip",
+        u"strip_sets_on_place", u"square_comp_screen_on_click", u"computer_puzzle_solved", u"wrong_password"};
     sounds.insert(sounds.end(), Petalwick::MusicMgr::kReceptionTracks.begin(), Petalwick::MusicMgr::kReceptionTracks.end());
     for (const char16_t* sound : sounds) {
         EXPECT_TRUE(audio->HasSound(String(sound))) << String(sound).ToUtf8();
@@ -172,7 +175,7 @@ TEST_F(SampleGameTest, TheSceneBoardsAndTheirItemFilesAreThere)
 {
     EXPECT_EQ(LoadScenePackages(), (std::vector<std::string>{"bakery_crisis"}));
     const KavellEngine::DefinitionLibrary& library = *KavellEngine::UserInterface::Get()->GetDefinitionLibrary();
-    for (const char16_t* board : {u"lobby", u"bakery", u"lobby_escape"}) {
+    for (const char16_t* board : {u"lobby", u"bakery", u"lobby_escape", u"office"}) {
         SCOPED_TRACE(String(board).ToUtf8());
         EXPECT_NE(KavellEngine::FindDefinition(String(board), -1, library), nullptr);
         EXPECT_NE(KavellEngine::XmlCache::Get()->Get(String(u"Levels\\") + String(board) + String(u".xml")), nullptr);

@@ -20,7 +20,7 @@ namespace {
 // Where the pieces' instances stand on the board, in pixels, and where the sample's outline
 // wants each piece, in grid units once the file is read.
 constexpr std::array<std::array<float, 2>, 6> kStarts = {{{150, 120}, {280, 120}, {150, 270}, {280, 280}, {150, 420}, {300, 440}}};
-constexpr std::array<std::array<int32_t, 2>, 6> kTargets = {{{57, 26}, {54, 26}, {60, 41}, {60, 35}, {68, 35}, {60, 32}}};
+constexpr std::array<std::array<int32_t, 2>, 6> kTargets = {{{39, 20}, {36, 20}, {42, 35}, {42, 29}, {50, 29}, {42, 26}}};
 
 // The board "logic" with its six pieces, each hit within 20 pixels of its position, inside the
 // border at (40, 40), 720 x 500; the sample's outline file behind the file manager when asked.

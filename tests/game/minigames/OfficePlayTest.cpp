@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "engine/core/Format.h"
+#include "engine/core/Random.h"
+#include "engine/render/Audio.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Instance_Text.h"
+#include "game/minigames/HexiomGame.h"
+#include "game/minigames/LobbyDialog.h"
+#include "game/minigames/LobbyGame.h"
+#include "game/minigames/LobbyPattern.h"
+#include "game/minigames/ShredderGame.h"
+#include "game/minigames/ShredderStripe.h"
+#include "game/scenes/Board.h"
+#include "game/scenes/Popup.h"
+#include "game/scenes/PopupActiveZone.h"
+#include "game/scenes/PopupFrame.h"
+#include "game/scenes/Puzzle.h"
+#include "game/shell/SceneInfo.h"
+#include "tests/support/GameDriver.h"
+#include "tests/support/GoldenImage.h"
+#include "tests/support/StoreView.h"
+#include "tests/support/TempFolder.h"
+
+using KavellEngine::Format;
+using KavellEngine::String;
+using KavellTest::GameDriver;
+using namespace Petalwick;
+
+// The office of the sample's lobby, played from the map at level 5: its corners hold the
+// mini-games, each played to its end as a player does, with the mouse.
+namespace {
+
+constexpr char kOffice[] = "office";
+
+class OfficePlayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The same boards in every run, whatever ran before.
+        KavellEngine::GetThreadRandom().Seed(31);
+        game.SeedStore({{.name = "Ann", .level = 5, .tutorialBalloons = false}}, "Ann");
+        ASSERT_TRUE(game.StartOnMap());
+        ASSERT_TRUE(game.ClickCentre("_dialogs.MapScreen.locations.lobby.bg"));
+        ASSERT_TRUE(game.StepUntil(
+            [&] { return game.BoardPlays() && game.GetBoard()->GetScene()->m_Name == String(u"lobby_office"); }, 600));
+        // Popups take presses once the scene has settled.
+        game.Step(10);
+        puzzle = game.GetBoard()->GetPuzzle();
+        ASSERT_NE(puzzle, nullptr);
+    }
+
+    static std::string In(const std::string& path) { return std::string(kOffice) + "." + path; }
+    template <typename T>
+    T* Get(const std::string& path) const
+    {
+        return dynamic_cast<T*>(game.Find(In(path)));
+    }
+    // Clicks a zone of the office and steps until the popup it opens is shown.
+    Popup* Open(const std::string& zone, const char16_t* popup)
+    {
+        EXPECT_TRUE(game.ClickCentre(In("office_spopup." + zone))) << zone;
+        Popup* opened = puzzle->FindPopup(String(popup));
+        EXPECT_NE(opened, nullptr);
+        EXPECT_TRUE(game.StepUntil([&] { return opened && opened->IsOpen() && opened->GetVisible(); }, 120)) << zone;
+        game.Step(10);
+        return opened;
+    }
+    std::string ZoneMessage(const String& zone) const
+    {
+        const PopupActiveZone* found = puzzle->FindActiveZone(zone, true);
+        return found ? found->GetMessageText1().ToUtf8() : std::string("(no zone)");
+    }
+    static bool IsPlaying(const char16_t* sound) { return KavellEngine::Audio::Get()->IsSoundPlaying(String(sound)); }
+    static void CentreOf(KavellEngine::Instance_Base& instance, int& x, int& y)
+    {
+        float left = 0;
+        float top = 0;
+        float right = 0;
+        float bottom = 0;
+        instance.GetBounds(left, top, right, bottom);
+        x = static_cast<int>((left + right) / 2);
+        y = static_cast<int>((top + bottom) / 2);
+    }
+
+    KavellTest::TempFolder user;
+    GameDriver game{user.Path()};
+    Puzzle* puzzle = nullptr;
+};
+
+// The order of cells that solves the board: cell k takes what cell order[k] holds now.
+std::vector<int32_t> SolvingOrder(const HexiomBoard& board)
+{
+    std::vector<int32_t> order(static_cast<size_t>(board.GetCellCount()));
+    std::iota(order.begin(), order.end(), 0);
+    do {
+        HexiomBoard tried = board;
+        std::vector<int32_t> at(order.size());
+        std::iota(at.begin(), at.end(), 0);
+        // Swaps that bring each cell's wanted contents into it, as the player makes them.
+        for (size_t k = 0; k < order.size(); ++k) {
+            const auto from = static_cast<size_t>(std::find(at.begin(), at.end(), order[k]) - at.begin());
+            if (from != k) {
+                tried.Swap(static_cast<int32_t>(k), static_cast<int32_t>(from));
+                std::swap(at[k], at[from]);
+            }
+        }
+        if (tried.IsSolved()) {
+            return order;
+        }
+    } while (std::next_permutation(order.begin(), order.end()));
+    return {};
+}
+
+} // namespace
+
+// The computer refuses a wrong login and gives its button back; the squares set to the heart of
+// the shredded page unlock it, and closing its welcome wins the office.
+TEST_F(OfficePlayTest, TheLobbyComputerTakesThePasswordAndWinsTheOffice)
+{
+    Popup* computer = Open("screen", u"computer_popup");
+    ASSERT_NE(computer, nullptr);
+    auto* screen = Get<LobbyGame>("computer_popup.screen");
+    ASSERT_NE(screen, nullptr);
+    LobbyDialog* answer = screen->GetDialog();
+    ASSERT_NE(answer, nullptr);
+    EXPECT_FALSE(answer->GetVisible());
+
+    ASSERT_TRUE(game.ClickCentre(In("computer_popup.screen.login_bttn")));
+    EXPECT_TRUE(answer->GetVisible());
+    EXPECT_TRUE(IsPlaying(u"wrong_password"));
+    ASSERT_TRUE(game.ClickCentre(In("computer_popup.screen.lobby_dialog.ok_bttn")));
+    EXPECT_FALSE(answer->GetVisible());
+    EXPECT_TRUE(Get<KavellEngine::Button>("computer_popup.screen.login_bttn")->GetEnabled());
+
+    for (int32_t square = 0; square < kLobbySquareCount; ++square) {
+        for (int32_t look = 0; look < LobbyPasswordLooks()[static_cast<size_t>(square)]; ++look) {
+            ASSERT_TRUE(game.ClickCentre(In(Format(u"computer_popup.screen.cell_%02d", square).ToUtf8())));
+        }
+    }
+    EXPECT_EQ(screen->GetCurrentPattern(), screen->GetTargetPattern());
+    EXPECT_TRUE(IsPlaying(u"square_comp_screen_on_click"));
+    game.MoveMouse(1010, 740);
+    game.Step(5);
+
+    // The heart as the page shows it: the squares take the colours of their looks.
+    const GameDriver::Frame frame = game.Capture();
+    const KavellTest::SampleImage rose("office/images/computer_square_3.png");
+    const KavellTest::SampleImage dark("office/images/computer_square_0.png");
+    int x = 0;
+    int y = 0;
+    CentreOf(*game.Find(In("computer_popup.screen.cell_12")), x, y);
+    int darkX = 0;
+    int darkY = 0;
+    CentreOf(*game.Find(In("computer_popup.screen.cell_00")), darkX, darkY);
+    KavellTest::CheckPixels(frame, {{x, y, KavellTest::Rgb(rose.At(24, 24)), "the middle square, rose"},
+                                    {darkX, darkY, KavellTest::Rgb(dark.At(24, 24)), "the first square, dark"}});
+    KavellTest::MatchGolden(frame, "office_computer_golden.png");
+
+    ASSERT_TRUE(game.ClickCentre(In("computer_popup.screen.login_bttn")));
+    EXPECT_TRUE(screen->IsSolved());
+    EXPECT_TRUE(IsPlaying(u"computer_puzzle_solved"));
+    EXPECT_EQ(dynamic_cast<KavellEngine::Instance_Text*>(answer->FindChildByPath(String(u"text")).GetAs<KavellEngine::Instance_Base>())
+                  ->GetTextString()
+                  .ToUtf8(),
+              "Reservations found! Welcome to the resort.\nClick to continue...");
+    EXPECT_EQ(ZoneMessage(String(u"screen")), "That's it! Now the computer is unlocked!");
+    EXPECT_FALSE(game.GetBoard()->IsWonOrWinning());
+    ASSERT_TRUE(game.ClickCentre(In("computer_popup.screen.lobby_dialog.ok_bttn")));
+    ASSERT_NE(game.GetBoard(), nullptr);
+    EXPECT_TRUE(game.GetBoard()->IsWonOrWinning());
+    // The won office goes back to the map, saved as completed.
+    ASSERT_TRUE(game.StepUntil([&] { return game.MapRuns(); }, 1200));
+    const auto store = game.ReadStore();
+    EXPECT_EQ(KavellTest::StoreView(store.get()).SceneMember("Ann", "lobby_office", "m_Status"), "3");
+}
+
+// The stripes come out of the shredder's bin in an order that leaves none at home; swapping
+// them two at a time locks each that lands at home, until the page is whole.
+TEST_F(OfficePlayTest, TheShreddedPageIsPiecedBackTogether)
+{
+    Popup* shredder = Open("click_to_show_shredder_popup", u"shredder_popup");
+    ASSERT_NE(shredder, nullptr);
+    ASSERT_TRUE(game.ClickCentre(In("shredder_popup.bin")));
+    game.Step(3);
+    EXPECT_EQ(shredder->GetCurrentFrame()->GetNumber(), 2u);
+    auto* page = Get<ShredderGame>("shredder_popup.shredder.shredder_game_logic");
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->GetGameState(), ShredderGame::kPlaying);
+    for (int32_t i = 0; i < 5; ++i) {
+        EXPECT_FALSE(page->IsInPlace(i)) << i;
+    }
+
+    int swaps = 0;
+    for (int32_t place = 0; place < 5 && page->GetGameState() == ShredderGame::kPlaying; ++place) {
+        if (page->IsInPlace(place)) {
+            continue;
+        }
+        const std::vector<int32_t> order = page->GetOrder();
+        const auto home = static_cast<int32_t>(std::find(order.begin(), order.end(), place) - order.begin());
+        for (int32_t stripe : {order[static_cast<size_t>(place)], place}) {
+            ASSERT_TRUE(game.ClickCentre(In(Format(u"shredder_popup.shredder.shredder_game_logic.stripe_%d", stripe).ToUtf8())));
+        }
+        game.Step();
+        ++swaps;
+        if (page->GetGameState() == ShredderGame::kSolved) {
+            break;
+        }
+        EXPECT_TRUE(page->IsInPlace(place)) << place;
+        EXPECT_EQ(page->GetStripe(place)->GetStripeState(), ShredderStripe::kInPlace);
+        EXPECT_NE(home, place);
+    }
+    // No stripe starts at home: a cycle of five takes four swaps, a pair and a cycle of three three.
+    EXPECT_GE(swaps, 3);
+    EXPECT_LE(swaps, 4);
+    ASSERT_EQ(page->GetGameState(), ShredderGame::kSolved);
+    EXPECT_EQ(page->GetFrame(), ShredderGame::kSolvedFrame);
+    EXPECT_EQ(shredder->GetCurrentFrame()->GetMessageText1().ToUtf8(),
+              "It seemed impossible, but the paper was pieced back together,");
+    EXPECT_FALSE(puzzle->FindActiveZone(String(u"click_to_show_shredder_popup"), true)->IsGlowable());
+    game.MoveMouse(1010, 740);
+    game.Step(5);
+
+    // The whole page stands where the first stripe stood.
+    const GameDriver::Frame frame = game.Capture();
+    const KavellTest::SampleImage whole("office/images/shredder_page.png");
+    float x = 0;
+    float y = 0;
+    page->LocalToGlobal(x, y);
+    KavellTest::CheckPixels(frame, {{int(x) + 182, int(y) + 173, KavellTest::Rgb(whole.At(182, 173)), "the heart's rose middle"},
+                                    {int(x) + 5, int(y) + 5, KavellTest::Rgb(whole.At(5, 5)), "the paper"}});
+    KavellTest::MatchGolden(frame, "office_shredder_golden.png");
+}
+
+// Each of the elevator's three boards is solved by dragging tiles onto each other; a solved
+// board takes no more drags and gives its board's message.
+TEST_F(OfficePlayTest, TheElevatorsBoardsAreSolvedByDraggingTheirTiles)
+{
+    ASSERT_NE(Open("elevator", u"hexiom_popup"), nullptr);
+    for (const char* name : {"game1", "game2", "game3"}) {
+        SCOPED_TRACE(name);
+        auto* board = Get<HexiomGame>(std::string("hexiom_popup.") + name);
+        ASSERT_NE(board, nullptr);
+        ASSERT_TRUE(board->GetInputEnabled());
+        const std::vector<int32_t> order = SolvingOrder(board->GetBoard());
+        ASSERT_FALSE(order.empty());
+        std::vector<int32_t> at(order.size());
+        std::iota(at.begin(), at.end(), 0);
+        for (size_t k = 0; k < order.size(); ++k) {
+            const auto from = static_cast<size_t>(std::find(at.begin(), at.end(), order[k]) - at.begin());
+            if (from == k) {
+                continue;
+            }
+            int fromX = 0;
+            int fromY = 0;
+            int toX = 0;
+            int toY = 0;
+            CentreOf(*board->FindChildByPath(Format(u"hex%d", int32_t(from))).GetAs<KavellEngine::Instance_Base>(), fromX, fromY);
+            CentreOf(*board->FindChildByPath(Format(u"hex%d", int32_t(k))).GetAs<KavellEngine::Instance_Base>(), toX, toY);
+            game.Drag(fromX, fromY, toX, toY);
+            game.Step();
+            std::swap(at[k], at[from]);
+        }
+        EXPECT_TRUE(board->GetBoard().IsSolved());
+        EXPECT_FALSE(board->GetInputEnabled());
+        EXPECT_EQ(ZoneMessage(String::FromAscii(name)),
+                  "|S|MSG|There! That should trigger the elevator doors to open. Fingers crossed...|");
+    }
+    EXPECT_TRUE(IsPlaying(u"one_hexion_finished"));
+    game.MoveMouse(1010, 740);
+    game.Step(5);
+    const GameDriver::Frame frame = game.Capture();
+    const KavellTest::SampleImage panel("office/images/hexiom_panel.png");
+    float x = 0;
+    float y = 0;
+    game.Find(In("hexiom_popup.game_bounds"))->LocalToGlobal(x, y);
+    KavellTest::CheckPixels(frame, {{int(x) + 280, int(y) + 120, KavellTest::Rgb(panel.At(280, 120)), "the panel between the boards"}});
+    KavellTest::MatchGolden(frame, "office_hexiom_golden.png");
+}
