@@ -3,6 +3,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/StringUtil.h"
 #include "engine/scene/Button.h"
+#include "game/minigames/CasinoHost.h"
 #include "game/minigames/GamePopup.h"
 #include "game/minigames/GameSound.h"
 #include "game/minigames/LobbyDialog.h"
@@ -192,8 +193,7 @@ void LobbyGame::CloseDialog()
         SetLoginEnabled(true);
         return;
     }
-    Puzzle* puzzle = GamePuzzle(*this);
-    if (IPuzzleBoard* board = puzzle ? puzzle->GetBoard() : nullptr) {
+    if (IPuzzleBoard* board = GetHostBoard(*this)) {
         board->WinScene();
     }
 }
