@@ -3,6 +3,7 @@
 #include "engine/core/Format.h"
 #include "game/minigames/GamePopup.h"
 #include "game/minigames/GameSound.h"
+#include "game/minigames/HexiomPP.h"
 #include "game/minigames/PointerHits.h"
 #include "game/minigames/bindings/MinigameBindings.h"
 #include "game/shell/InstanceLookup.h"
@@ -70,8 +71,13 @@ void HexiomGame::SetUp()
             entry.homeY = movie->GetY();
         }
     }
-    SetInputEnabled(true);
-    m_Board.Shuffle();
+    // A board its host knows solved shows itself solved and takes no drags.
+    const HexiomPP* host = GameHost<HexiomPP>(*this);
+    const bool solved = host && host->IsGameWon(GetName());
+    SetInputEnabled(!solved);
+    if (!solved) {
+        m_Board.Shuffle();
+    }
     Redraw();
 }
 
@@ -190,6 +196,7 @@ void HexiomGame::TestWin()
     if (!m_Board.IsSolved()) {
         return;
     }
+    ReportToHost(*this, GetName());
     PlayGameSound(u"one_hexion_finished");
     SetInputEnabled(false);
     ChangeGameMessage(*this, String(u"|S|MSG|There! That should trigger the elevator doors to open. Fingers crossed...|"),

@@ -4,6 +4,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/StringUtil.h"
 #include "engine/scene/Button.h"
+#include "game/minigames/GamePopup.h"
 #include "game/minigames/GameSound.h"
 #include "game/minigames/bindings/MinigameBindings.h"
 #include "game/shell/InstanceLookup.h"
@@ -70,6 +71,7 @@ void Pipes::OnButtonClicked(KavellEngine::Button* button)
         KAVELL_LOG(KavellEngine::kLogWarning | KavellEngine::kLogGame, u"The pipes button %s names no piece", button ? button->GetName() : String());
         return;
     }
+    ReportToHost(*this, MakeClickEvent(index));
     PlayGameSound(u"pipe_piece_on_click");
 }
 

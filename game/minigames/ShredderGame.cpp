@@ -7,6 +7,7 @@
 #include "game/minigames/GamePopup.h"
 #include "game/minigames/GameSound.h"
 #include "game/minigames/ShredderOrder.h"
+#include "game/minigames/ShredderPP.h"
 #include "game/minigames/ShredderStripe.h"
 #include "game/minigames/bindings/MinigameBindings.h"
 #include "game/scenes/PopupActiveZone.h"
@@ -264,8 +265,13 @@ void ShredderGame::SwapPicks()
         const ShredderStripe* stripe = InstanceAs<ShredderStripe>(handle);
         return stripe && stripe->GetStripeState() == ShredderStripe::kInPlace;
     });
+    // Taken before the solved page replaces the stripes.
+    const std::vector<int32_t> order = GetOrder();
     if (allInPlace) {
         OnSolved();
+    }
+    if (ShredderPP* host = GameHost<ShredderPP>(*this)) {
+        host->SetGameProgress(order, m_State);
     }
 }
 

@@ -252,6 +252,7 @@ void Tangrams::OnMouseUpOutside(const WeakHandle& handle, int32_t button)
 
 void Tangrams::OnSolved()
 {
+    ReportToHost(*this, String(u"SOLVED"));
     PlayGameSound(u"Find_item");
     SetInputEnabled(false);
     ChangeGameMessage(*this, String(u"|S|MSG|Done! Now the door should swing open.|"), String(), String(u"tangram_popup"));

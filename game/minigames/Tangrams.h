@@ -41,7 +41,9 @@ class Tangrams : public KavellEngine::Container {
     // Whether every corner of the piece, at that position, keeps its margin inside the border.
     bool InsideBorder(const TangramPiece& piece, int32_t x, int32_t y) const;
 
-    // IInstanceEventHandler
+    // IInstanceEventHandler. The popup hears the pointer over the board too, so that its zones
+    // (pieces lying on the board to be taken up) take their clicks.
+    bool EatsMouse(const KavellEngine::WeakHandle&) override { return false; }
     void OnMouseDown(const KavellEngine::WeakHandle& handle, int32_t button) override;
     void OnMouseUp(const KavellEngine::WeakHandle& handle, int32_t button) override;
     void OnMouseUpOutside(const KavellEngine::WeakHandle& handle, int32_t button) override;

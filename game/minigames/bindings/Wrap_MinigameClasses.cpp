@@ -3,6 +3,10 @@
 #include "engine/scene/bindings/ScriptInstanceRef.h"
 #include "game/minigames/ConBoard.h"
 #include "game/minigames/HexiomGame.h"
+#include "game/minigames/HexiomPP.h"
+#include "game/minigames/PipesPP.h"
+#include "game/minigames/ShredderPP.h"
+#include "game/minigames/TangramPP.h"
 #include "game/minigames/LobbyDialog.h"
 #include "game/minigames/LobbyGame.h"
 #include "game/minigames/Pipes.h"
@@ -52,6 +56,26 @@ void RegisterLobbyGameScript(lua_State* state)
 void RegisterLobbyDialogScript(lua_State* state)
 {
     RegisterPlainInstanceScript<LobbyDialog, Component>(state, "LobbyDialog");
+}
+
+void RegisterHexiomPPScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<HexiomPP, PopupPanel>(state, "HexiomPP");
+}
+
+void RegisterPipesPPScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<PipesPP, PopupPanel>(state, "PipesPP");
+}
+
+void RegisterTangramPPScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<TangramPP, PopupPanel>(state, "TangramPP");
+}
+
+void RegisterShredderPPScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<ShredderPP, PopupPanel>(state, "ShredderPP");
 }
 
 void RegisterSlotMachineScript(lua_State* state)

@@ -12,6 +12,9 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Instance_Text.h"
 #include "game/minigames/HexiomGame.h"
+#include "game/minigames/PipesPP.h"
+#include "game/minigames/TangramPP.h"
+#include "game/minigames/Tangrams.h"
 #include "game/minigames/LobbyDialog.h"
 #include "game/minigames/LobbyGame.h"
 #include "game/minigames/LobbyPattern.h"
@@ -22,6 +25,7 @@
 #include "game/scenes/PopupActiveZone.h"
 #include "game/scenes/PopupFrame.h"
 #include "game/scenes/Puzzle.h"
+#include "game/scenes/ScenePopup.h"
 #include "game/shell/SceneInfo.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/GoldenImage.h"
@@ -273,6 +277,13 @@ TEST_F(OfficePlayTest, TheElevatorsBoardsAreSolvedByDraggingTheirTiles)
                   "|S|MSG|There! That should trigger the elevator doors to open. Fingers crossed...|");
     }
     EXPECT_TRUE(IsPlaying(u"one_hexion_finished"));
+    // The host lit a bulb for each board, counts none left, and opened the elevator.
+    for (const char* bulb : {"game1_bulb", "game2_bulb", "game3_bulb"}) {
+        EXPECT_EQ(Get<KavellEngine::Instance_Movie>(std::string("hexiom_popup.") + bulb)->GetFrame(), 1u) << bulb;
+    }
+    EXPECT_EQ(Get<KavellEngine::Instance_Text>("hexiom_logic.list.count")->GetTextString().ToUtf8(), "0");
+    EXPECT_EQ(puzzle->FindScenePopup(String(u"Hole_spopup"))->GetFrameIndex(), 1);
+    EXPECT_EQ(puzzle->FindScenePopup(String(u"pause_logic_spopup"))->GetFrameIndex(), 1);
     game.MoveMouse(1010, 740);
     game.Step(5);
     const GameDriver::Frame frame = game.Capture();
@@ -282,4 +293,100 @@ TEST_F(OfficePlayTest, TheElevatorsBoardsAreSolvedByDraggingTheirTiles)
     game.Find(In("hexiom_popup.game_bounds"))->LocalToGlobal(x, y);
     KavellTest::CheckPixels(frame, {{int(x) + 280, int(y) + 120, KavellTest::Rgb(panel.At(280, 120)), "the panel between the boards"}});
     KavellTest::MatchGolden(frame, "office_hexiom_golden.png");
+}
+
+// The alarm's wiring starts each piece a few quarter turns off; turning every piece back to
+// where the wiring wants it disables the alarm, and the host remembers it.
+TEST_F(OfficePlayTest, TheSafesAlarmIsDisabledByTurningItsPipes)
+{
+    Popup* safe = Open("safe", u"pipes_popup");
+    ASSERT_NE(safe, nullptr);
+    auto* host = dynamic_cast<PipesPP*>(safe->GetPanel());
+    ASSERT_NE(host, nullptr);
+    ASSERT_FALSE(host->WasWon());
+    int turns = 0;
+    for (int32_t piece = 0; piece < kPipePieceCount; ++piece) {
+        const std::string button = Format(u"pipes_popup.safe_alarm_logic.pipe_%d_%d", piece / 5, piece % 5).ToUtf8();
+        for (int tries = 0; tries < 4 && host->GetPositions()[size_t(piece)] != PipesTarget()[size_t(piece)]; ++tries) {
+            ASSERT_TRUE(game.ClickCentre(In(button))) << button;
+            ++turns;
+            EXPECT_EQ(Get<KavellEngine::Instance_Movie>(button + ".label")->GetFrame(),
+                      uint32_t(host->GetPositions()[size_t(piece)]));
+        }
+        EXPECT_EQ(host->GetPositions()[size_t(piece)], PipesTarget()[size_t(piece)]) << piece;
+    }
+    EXPECT_GT(turns, 0);
+    EXPECT_TRUE(host->WasWon());
+    EXPECT_EQ(safe->GetFrameIndex(), 2);
+    EXPECT_TRUE(IsPlaying(u"alarm_disabled"));
+    // A solved wiring turns no more.
+    const PipeStates solved = host->GetPositions();
+    ASSERT_TRUE(game.ClickCentre(In("pipes_popup.safe_alarm_logic.pipe_0_0")));
+    EXPECT_EQ(host->GetPositions(), solved);
+    game.MoveMouse(1010, 740);
+    game.Step(5);
+
+    // The green lamp of the quiet alarm, and the closed end the wiring starts from.
+    const GameDriver::Frame frame = game.Capture();
+    const KavellTest::SampleImage off("office/images/pipes_alarm_off.png");
+    const KavellTest::SampleImage end("office/images/pipe_11.png");
+    float lampX = 0;
+    float lampY = 0;
+    game.Find(In("pipes_popup.alarm_off"))->LocalToGlobal(lampX, lampY);
+    float pipeX = 0;
+    float pipeY = 0;
+    game.Find(In("pipes_popup.safe_alarm_logic.pipe_0_0"))->LocalToGlobal(pipeX, pipeY);
+    KavellTest::CheckPixels(frame, {{int(lampX) + 20, int(lampY) + 20, KavellTest::Rgb(off.At(20, 20)), "the lamp, green"},
+                                    {int(pipeX) + 26, int(pipeY) + 26, KavellTest::Rgb(end.At(26, 26)), "the closed end"}});
+    KavellTest::MatchGolden(frame, "office_pipes_golden.png");
+}
+
+// The lock's pieces are taken up one by one from where they lie and dragged into the outline;
+// the last one opens it, and its host moves the scene on.
+TEST_F(OfficePlayTest, TheTangramLockIsFilledWithItsPieces)
+{
+    Popup* lock = Open("archive", u"tangram_popup");
+    ASSERT_NE(lock, nullptr);
+    auto* host = dynamic_cast<TangramPP*>(lock->GetPanel());
+    auto* board = Get<Tangrams>("tangram_popup.logic");
+    ASSERT_NE(host, nullptr);
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(board->IsStarted());
+    for (int32_t piece = 1; piece <= Tangrams::kPieceCount; ++piece) {
+        ASSERT_TRUE(game.ClickOpaque(In(Format(u"tangram_popup.tangram_piece_%d", piece).ToUtf8())));
+        game.Step(2);
+        EXPECT_TRUE(host->GetUsablePieces()[size_t(piece - 1)]) << piece;
+        EXPECT_TRUE(board->GetPlayerPieces()[size_t(piece - 1)].m_Usable) << piece;
+    }
+    for (int32_t i = 0; i < Tangrams::kPieceCount; ++i) {
+        const TangramPiece& player = board->GetPlayerPieces()[size_t(i)];
+        const TangramPiece& target = board->GetTargetPieces()[size_t(i)];
+        // The piece is pressed at its middle, in the board's pixels.
+        const TangramPoint middle = Centroid(player.m_Points.data(), player.m_PointCount);
+        float x = float(player.m_X + middle.x) * Tangrams::kPixelsPerUnit;
+        float y = float(player.m_Y + middle.y) * Tangrams::kPixelsPerUnit;
+        board->LocalToGlobal(x, y);
+        const int dx = (target.m_X - player.m_X) * 10;
+        const int dy = (target.m_Y - player.m_Y) * 10;
+        game.Drag(int(x), int(y), int(x) + dx, int(y) + dy);
+        game.Step(2);
+        EXPECT_EQ(board->GetPlayerPieces()[size_t(i)].m_X, target.m_X) << i;
+        EXPECT_EQ(board->GetPlayerPieces()[size_t(i)].m_Y, target.m_Y) << i;
+    }
+    EXPECT_TRUE(host->WasWon());
+    EXPECT_FALSE(board->GetInputEnabled());
+    EXPECT_EQ(lock->GetCurrentFrame()->GetMessageText1().ToUtf8(), "|S|MSG|Done! Now the door should swing open.|");
+    EXPECT_EQ(puzzle->FindScenePopup(String(u"pause_logic_spopup"))->GetFrameIndex(), 1);
+    game.MoveMouse(1010, 740);
+    game.Step(5);
+
+    // The large triangle lies in the outline: its middle shows its colour where the outline was.
+    const GameDriver::Frame frame = game.Capture();
+    const KavellTest::SampleImage large("office/images/tangram_piece_3.png");
+    const TangramPiece& placed = board->GetPlayerPieces()[3];
+    float x = float(placed.m_X * 10 + 20);
+    float y = float(placed.m_Y * 10 + 20);
+    board->LocalToGlobal(x, y);
+    KavellTest::CheckPixels(frame, {{int(x), int(y), KavellTest::Rgb(large.At(82, 82)), "the large triangle's middle"}});
+    KavellTest::MatchGolden(frame, "office_tangram_golden.png");
 }

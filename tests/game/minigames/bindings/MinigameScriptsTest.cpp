@@ -22,6 +22,7 @@ TEST(MinigameScriptsTest, EveryMinigameClassIsBoundUnderItsNameBelowItsBase)
         {"ShredderGame", "Container"}, {"ShredderStripe", "Component"}, {"LobbyGame", "Container"},
         {"LobbyDialog", "Component"}, {"SlotMachine", "Container"},
         {"TwentyOneBoard", "Container"}, {"ConBoard", "Container"}, {"RepairMachinePuzzle", "Container"},
+        {"HexiomPP", "PopupPanel"}, {"PipesPP", "PopupPanel"}, {"TangramPP", "PopupPanel"}, {"ShredderPP", "PopupPanel"},
     };
     Logger logger;
     LuaMgr lua;
