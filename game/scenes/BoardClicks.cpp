@@ -88,7 +88,8 @@ void Board::OnSceneClick()
                                  : item->IsCoupon()  ? !m_Scene->m_IsSNFCouponsDisabled
                                                      : !m_Scene->m_IsSNFDisabled;
         auto* movie = item->GetInstance().GetAs<Instance_Base>();
-        if (!kindEnabled || !movie || !item->IsActive() || item->IsInPopup()) {
+        // What the player cannot see cannot be found: a hidden phone waits for its call.
+        if (!kindEnabled || !movie || !movie->GetVisible() || !item->IsActive() || item->IsInPopup()) {
             continue;
         }
         float left = 0.0f;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Logger.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Screen.h"
 #include "engine/scene/ScreenMgr.h"
@@ -88,6 +89,11 @@ Screen* Board::OpenScreen(const String& name, int32_t x, int32_t y, int32_t open
     KavellEngine::_ScreenMgr* screens = KavellEngine::_ScreenMgr::Get();
     auto* screen = screens ? InstanceAs<Screen>(screens->GetScreenInstance(name)) : nullptr;
     if (!screen) {
+        // No button of it would ever let the scene go on.
+        KAVELL_LOG(KavellEngine::kLogError, u"The scene cannot show the screen \"%s\"", name);
+        if (pause) {
+            Resume();
+        }
         return nullptr;
     }
     screen->SetButtonListener(this);

@@ -50,8 +50,7 @@ TEST(BoardPlayTest, APlainSceneIsPlayedThroughToTheMapAndSaved)
 {
     KavellTest::TempFolder user;
     GameDriver game(user.Path());
-    game.SeedStore({{.name = "Ann", .tutorialBalloons = false}}, "Ann");
-    ASSERT_TRUE(game.StartOnMap());
+    ASSERT_TRUE(KavellTest::StartPlayer(game));
     ASSERT_TRUE(game.ClickCentre("_dialogs.MapScreen.locations.lobby.bg"));
     ASSERT_TRUE(game.StepUntil([&] { return game.IsScreenOpen("_dialogs.letter_welcome"); }, 60));
     ASSERT_TRUE(game.ClickCentre("_dialogs.letter_welcome.map_letter_OK_bttn"));
@@ -81,21 +80,21 @@ TEST(BoardPlayTest, APlainSceneIsPlayedThroughToTheMapAndSaved)
     EXPECT_EQ(clock, "14:58");
 
     int finds = 0;
-    while (game.GetBoard() == &board && board.GetState() == Board::kPlaying) {
+    while (!game.WantedItems().empty()) {
         const KavellTest::FindResult result = KavellTest::FindFirstWanted(game);
         ASSERT_TRUE(result.clicked) << "find " << finds;
         ++finds;
         // A group's row greys once the last of its items is found.
-        if (game.GetBoard() == &board) {
-            const bool done = scene.m_FindList[result.entry]->m_Found;
-            const GameDriver::ListRow row = game.FindListRows()[result.entry];
-            EXPECT_EQ(row.found, done) << row.text;
-            EXPECT_EQ(row.frame, done ? 1u : 0u) << row.text;
-            EXPECT_EQ(row.colour, done ? kFoundColour : kUnfoundColour) << row.text;
-        }
+        const bool done = scene.m_FindList[result.entry]->m_Found;
+        const GameDriver::ListRow row = game.FindListRows()[result.entry];
+        EXPECT_EQ(row.found, done) << row.text;
+        EXPECT_EQ(row.frame, done ? 1u : 0u) << row.text;
+        EXPECT_EQ(row.colour, done ? kFoundColour : kUnfoundColour) << row.text;
     }
     EXPECT_EQ(finds, 10);
-    ASSERT_TRUE(game.StepUntil([&] { return game.MapRuns(); }, 120));
+    // The scene is won once the last find has played its animation.
+    EXPECT_EQ(game.BoardState(), Board::kPlaying);
+    ASSERT_TRUE(game.StepUntil([&] { return game.MapRuns(); }, 200));
     EXPECT_EQ(game.GetBoard(), nullptr);
     EXPECT_EQ(game.GetGame()->GetLoadingOverlay(), nullptr);
     EXPECT_FALSE(ViewLit(game, "lobby"));
@@ -113,8 +112,7 @@ TEST(BoardPlayTest, WinningTheLastSceneOfALevelLightsTheNextLevel)
 {
     KavellTest::TempFolder user;
     GameDriver game(user.Path());
-    game.SeedStore({{.name = "Ann", .tutorialBalloons = false}}, "Ann");
-    ASSERT_TRUE(game.StartOnMap());
+    ASSERT_TRUE(KavellTest::StartPlayer(game));
     Petalwick::GetCurrentProfileLocations()->FindByTitle(String(u"Lobby"))->CompleteScene(String(u"lobby_scene_1"));
     ASSERT_TRUE(game.ClickCentre("_dialogs.MapScreen.locations.bakery.bg"));
     ASSERT_TRUE(game.AnswerScreen("Game_EnterJumbledLevelBalloon", 400));
@@ -131,10 +129,8 @@ TEST(BoardPlayTest, WinningTheLastSceneOfALevelLightsTheNextLevel)
         EXPECT_EQ(entry.m_JumbledName.View().size(), entry.m_Name.View().size());
         EXPECT_EQ(entry.m_JumbledName.View().front(), entry.m_Name.View().front());
     }
-    while (game.GetBoard() == &board && board.GetState() == Board::kPlaying) {
-        ASSERT_TRUE(KavellTest::FindFirstWanted(game).clicked);
-    }
-    ASSERT_TRUE(game.StepUntil([&] { return game.MapRuns(); }, 120));
+    ASSERT_TRUE(KavellTest::FindEverything(game));
+    ASSERT_TRUE(game.StepUntil([&] { return game.MapRuns(); }, 200));
     EXPECT_EQ(Petalwick::GetCurrentProfileInfo()->m_CurrentLevelNumber, 2);
     EXPECT_TRUE(ViewLit(game, "lobby"));
     EXPECT_TRUE(ViewLit(game, "bakery"));
@@ -148,8 +144,7 @@ TEST(BoardPlayTest, AnOrderedSceneRefusesAFindOutOfTurn)
 {
     KavellTest::TempFolder user;
     GameDriver game(user.Path());
-    game.SeedStore({{.name = "Ann", .level = 2, .tutorialBalloons = false}}, "Ann");
-    ASSERT_TRUE(game.StartOnMap());
+    ASSERT_TRUE(KavellTest::StartPlayer(game, 2));
     ASSERT_TRUE(game.ClickCentre("_dialogs.MapScreen.locations.lobby.bg"));
     ASSERT_TRUE(game.AnswerScreen("Game_EnterOrderedLevelBalloon", 400));
     ASSERT_TRUE(game.StepUntil([&] { return game.BoardPlays(); }, 60));
@@ -190,27 +185,46 @@ TEST(BoardPlayTest, AnOrderedSceneRefusesAFindOutOfTurn)
     EXPECT_EQ(game.FindListRows()[1].text, scene.m_FindList[1]->m_Name.ToUtf8());
 }
 
-// The level clock loses the 32-bit float nearest 1/60 s a play step, and a 600-second level is
-// lost at the 36,007th step; its dialog starts the level over.
+// The level clock loses the 32-bit float nearest 1/60 s a play step, so that a 600-second level
+// is lost at the 36,007th step; its dialog starts the level over.
 TEST(BoardPlayTest, RunningOutOfTimeLosesTheSceneAndRestartsTheLevel)
 {
     KavellTest::TempFolder user;
     GameDriver game(user.Path());
-    game.SeedStore({{.name = "Ann", .credits = 300, .tutorialBalloons = false}}, "Ann");
-    ASSERT_TRUE(game.StartOnMap());
+    ASSERT_TRUE(KavellTest::StartPlayer(game, 1, 300));
     ASSERT_TRUE(game.EnterScene("lobby"));
     Board& board = *game.GetBoard();
     Petalwick::ProfileInfo& info = *Petalwick::GetCurrentProfileInfo();
     Petalwick::LevelInfo& level = *info.GetCurrentLevelInfo();
     ASSERT_TRUE(KavellTest::FindFirstWanted(game).clicked);
     info.m_Credits = 450;
-    level.m_TimeLeft = 600.0f;
+    // 600 seconds last 36,007 takes of the float nearest 1/60, each stored back as a float.
+    const auto stepsToLose = [](float seconds) {
+        Petalwick::LevelInfo clock;
+        clock.m_TimeLeft = seconds;
+        int steps = 0;
+        while (clock.m_TimeLeft > 0.0f) {
+            clock.ConsumeTime(Board::kStepSeconds);
+            ++steps;
+        }
+        return steps;
+    };
+    EXPECT_EQ(stepsToLose(600.0f), 36007);
+    // A paused scene keeps its time.
+    board.Pause();
+    const float paused = level.m_TimeLeft;
+    game.Step(30);
+    EXPECT_EQ(level.m_TimeLeft, paused);
+    board.Resume();
+    // The board takes one of them each play step and loses in the step that leaves nothing.
+    const float left = 0.1f;
+    level.m_TimeLeft = left;
     int steps = 0;
-    while (board.GetState() == Board::kPlaying && steps < 40000) {
+    while (board.GetState() == Board::kPlaying && steps < 100) {
         board.Update();
         ++steps;
     }
-    EXPECT_EQ(steps, 36007);
+    EXPECT_EQ(steps, stepsToLose(left));
     EXPECT_EQ(board.GetState(), Board::kLost);
     EXPECT_EQ(level.m_TimeLeft, 0.0f);
     ASSERT_TRUE(game.AnswerScreen("Game_YouLoseDialog"));

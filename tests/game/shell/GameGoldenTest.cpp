@@ -2,15 +2,17 @@
 
 #include <string>
 
+#include "tests/game/scenes/ScenePlay.h"
 #include "tests/support/ColourChecks.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/TempFolder.h"
 
-// The map, the profile dialog, the main menu and the options as a player sees them, drawn headless on the software device
-// from a driven game over the sample data, checked at hand-reasoned pixels and against their
-// golden images (KAVELL_WRITE_GOLDEN=1 build/release/tests/kavell_tests --gtest_filter='GameGoldenTest.*'
-// makes them again).
+// The map, the profile dialog, the main menu, the options and a scene in play as a player sees
+// them, drawn headless on the software device from a driven game over the sample data, checked at
+// hand-reasoned pixels and against their golden images
+// (KAVELL_WRITE_GOLDEN=1 build/release/tests/kavell_tests --gtest_filter='GameGoldenTest.*' makes
+// them again).
 
 using KavellTest::GameDriver;
 
@@ -166,4 +168,36 @@ TEST_F(GameGoldenTest, TheOptionsDialog)
         return;
     }
     MatchGolden(frame, "options_dialog_golden.png");
+}
+
+// A scene in play: the find-list panel with its clock, money and list, one of the names found
+// and greyed, and the lobby with its objects.
+TEST_F(GameGoldenTest, ASceneInPlay)
+{
+    ASSERT_TRUE(game.EnterScene("lobby"));
+    // A name of one item, which greys once found.
+    const Petalwick::FindList& list = game.GetBoard()->GetScene()->m_FindList;
+    size_t single = 0;
+    while (single < list.size() && list[single]->m_IsGroup) {
+        ++single;
+    }
+    ASSERT_TRUE(KavellTest::FindWanted(game, single).clicked);
+    game.MoveMouse(1010, 20);
+    // Past the found item's animation and sparkles.
+    game.Step(120);
+    const GameDriver::Frame frame = game.Capture();
+
+    const SampleImage room("lobby/images/lobby_room.png");
+    const SampleImage panel("ispypanel/images/ispy_panel.png");
+    // The board lies at the origin and covers the screen; its panel takes the left 200 pixels.
+    CheckPixels(frame, {
+        {600, 20, Rgb(room.At(600, 20)), "the lobby's wall above its objects"},
+        {1010, 500, Rgb(room.At(1010, 500)), "its floor right of the desk"},
+        {185, 595, Rgb(panel.At(185, 595)), "the list's card under its rows"},
+        {197, 400, Rgb(panel.At(197, 400)), "the panel's edge"},
+    });
+    if (HasFailure()) {
+        return;
+    }
+    MatchGolden(frame, "scene_golden.png");
 }
