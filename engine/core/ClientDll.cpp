@@ -48,6 +48,8 @@ ClientDll::~ClientDll() = default;
 
 bool ClientDll::Load(const std::string& folder, const ClientStartupRecord& record)
 {
+    // A library loaded before is let go below, and its entry points with it: none may outlive it.
+    m_Entries = {};
     for (const char* name : {"KVFBClientD.so", "KVFBClient.so"}) {
         m_Library = Platform::OpenSharedLibrary(folder + name);
         if (m_Library) {

@@ -89,3 +89,26 @@ TEST_F(ClientDllTest, AnInactiveClientStillHearsItsOtherCalls)
     client.FramePresented();
     EXPECT_EQ(ClientLog("KVFBClient.so"), "release start 65546 65535\nrelease frame\n");
 }
+
+// Loading again from a folder without the library lets the first one go with all its entry
+// points: later calls reach the defaults, never the library that was let go.
+TEST_F(ClientDllTest, ALoadWithoutTheLibraryForgetsTheEntriesOfTheOneBefore)
+{
+    Place(KAVELL_TEST_CLIENT_RELEASE, "KVFBClient.so");
+    // Held open here so that a stale entry point would still land in it and be heard.
+    const std::unique_ptr<Platform::SharedLibrary> held =
+        Platform::OpenSharedLibrary((folder.Path() / "KVFBClient.so").string());
+    ASSERT_NE(held, nullptr);
+    ClientDll client;
+    ASSERT_TRUE(client.Load(folder.Slash(), ClientStartupRecord::Make(0, 1)));
+    client.FramePresented();
+
+    EXPECT_FALSE(client.Load(folder.Slash() + "elsewhere/", ClientStartupRecord::Make(0, 1)));
+    EXPECT_FALSE(client.IsLoaded());
+    client.MouseEvent(1.0, 0, true, 2, 3);
+    client.KeyEvent(1.0, 65, true);
+    client.ReportOptions({String(u"FullScreen")}, {String(u"0")}, 1.0);
+    client.FramePresented();
+    client.Shutdown();
+    EXPECT_EQ(ClientLog("KVFBClient.so"), "release start 65546 1\nrelease frame\n");
+}
