@@ -1,6 +1,7 @@
 #include "engine/scene/BitmapNumber.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "engine/core/Format.h"
 #include "engine/scene/bindings/InstanceBindings.h"
@@ -67,7 +68,11 @@ void BitmapNumber::ShowDigit(const DigitSlot& slot, uint32_t digit) const
 {
     if (auto* movie = dynamic_cast<Instance_Movie*>(slot.digit.GetAs<Instance_Base>())) {
         movie->SetVisible(true);
-        movie->SetFrame(digit);
+        // Going to a frame builds its children again: a number shown every step (a clock)
+        // must not rebuild the digits that stay.
+        if (movie->GetFrame() != digit) {
+            movie->SetFrame(digit);
+        }
     }
 }
 
@@ -75,12 +80,11 @@ void BitmapNumber::SetValue(int32_t value)
 {
     m_Value = value;
     m_PlacedDigits = 0;
+    // Each slot's digit is worked out first and shown once, so that a slot keeps its frame while
+    // its digit stays the same.
+    constexpr int32_t kNoDigit = -1;
+    std::vector<int32_t> digits(m_Slots.size(), m_LeadingZeros ? 0 : kNoDigit);
     for (const DigitSlot& slot : m_Slots) {
-        if (m_LeadingZeros) {
-            ShowDigit(slot, 0);
-        } else {
-            SetVisibleIfAlive(slot.digit, false);
-        }
         SetVisibleIfAlive(slot.minus, false);
         SetVisibleIfAlive(slot.point, false);
     }
@@ -100,10 +104,17 @@ void BitmapNumber::SetValue(int32_t value)
         const int32_t position = m_Alignment == kAlignLeft ? digitCount - m_PlacedDigits - 1
                                                            : m_SlotCount - m_PlacedDigits - 1;
         if (position >= 0 && position < m_SlotCount) {
-            ShowDigit(m_Slots[static_cast<size_t>(position)], digit);
+            digits[static_cast<size_t>(position)] = static_cast<int32_t>(digit);
             ++m_PlacedDigits;
         }
     } while (magnitude > 0);
+    for (size_t slot = 0; slot < m_Slots.size(); ++slot) {
+        if (digits[slot] == kNoDigit) {
+            SetVisibleIfAlive(m_Slots[slot].digit, false);
+        } else {
+            ShowDigit(m_Slots[slot], static_cast<uint32_t>(digits[slot]));
+        }
+    }
 
     if (value < 0 && aligned) {
         const int32_t minusSlot = m_Alignment == kAlignLeft ? 0 : m_SlotCount - m_PlacedDigits;

@@ -138,7 +138,11 @@ void ISpyPanel::ShowRow(Instance_Movie& movie, const Row& row)
             }
         }
     }
-    movie.SetFrame(row.found ? 1 : 0);
+    // Going to a frame builds the row's children again; rows are refreshed every step.
+    const uint32_t frame = row.found ? 1 : 0;
+    if (movie.GetFrame() != frame) {
+        movie.SetFrame(frame);
+    }
     if (text) {
         text->SetColor(row.found ? kFoundColour : row.superClue ? kSuperClueColour : kUnfoundColour);
         text->SetTextString(row.text);

@@ -125,7 +125,8 @@ TEST_F(SliderTest, AVerticalSliderRunsDownFromTheTop)
 
 namespace {
 
-// A number of `slots` digit movies of ten frames, each with a hidden "minus" and "point".
+// A number of `slots` digit movies of ten frames, each with a hidden "minus" and "point", and a
+// child "seven" that only the frame of the 7 has.
 class BitmapNumberTest : public ::testing::Test {
 protected:
     BitmapNumber* Make(int slots, const char* definitionName = "Number")
@@ -138,10 +139,13 @@ protected:
         }
         const std::string mark = "' definition='Mark' depth='1' create='0' death='10' regx='0' regy='0'>"
                                  "<Frame alpha='100' transform='1 0 0 1 0 0'/></Instance>";
+        const std::string seven = "<Instance type='library' instancename='seven' definition='Mark' depth='2' "
+                                  "create='7' death='8' regx='0' regy='0'><Frame alpha='100' transform='1 0 0 1 0 0'/>"
+                                  "</Instance>";
         tree.LoadDefinitions("<Definition type='movie' name='Mark' length='1' fps='60'/>"
                              "<Definition type='movie' name='Digit' length='10' fps='60'>"
                              "<Instance type='library' instancename='minus" + mark +
-                             "<Instance type='library' instancename='point" + mark + "</Definition>"
+                             "<Instance type='library' instancename='point" + mark + seven + "</Definition>"
                              "<Definition type='movie' name='" + definitionName + "' length='1' fps='60'>" + entries +
                              "</Definition>");
         auto* number = dynamic_cast<BitmapNumber*>(
@@ -225,4 +229,30 @@ TEST_F(BitmapNumberTest, DigitsShownDirectlyAndAMovieWithoutSlots)
     tree.root->Update();
     empty->SetValue(5);
     EXPECT_EQ(empty->GetSlotCount(), 0);
+}
+
+// A number shown again every step (a clock) keeps the digits that stay on their frames: what those
+// frames hold is not built again, while a digit that changes shows its new frame.
+TEST_F(BitmapNumberTest, DigitsThatStayAreNotShownAgain)
+{
+    BitmapNumber* number = Make(3);
+    number->SetAlignment(BitmapNumber::kAlignRight);
+    number->EnableLeadingZeros();
+    number->SetValue(77);
+    ASSERT_EQ(Shown(*number), "0 7 7 ");
+    const auto sevenOf = [&](int slot) {
+        return number->FindChildByPath(String::FromAscii("digit_" + std::to_string(slot) + ".seven"));
+    };
+    const KavellEngine::WeakHandle tens = sevenOf(1);
+    const KavellEngine::WeakHandle units = sevenOf(2);
+    ASSERT_TRUE(tens.IsValid());
+    ASSERT_TRUE(units.IsValid());
+    number->SetValue(77);
+    EXPECT_EQ(sevenOf(1), tens);
+    EXPECT_EQ(sevenOf(2), units);
+    number->SetValue(71);
+    EXPECT_EQ(Shown(*number), "0 7 1 ");
+    EXPECT_EQ(sevenOf(1), tens);
+    EXPECT_FALSE(units.IsValid());
+    EXPECT_FALSE(sevenOf(2).IsValid());
 }

@@ -198,33 +198,20 @@ TEST(BoardPlayTest, RunningOutOfTimeLosesTheSceneAndRestartsTheLevel)
     Petalwick::LevelInfo& level = *info.GetCurrentLevelInfo();
     ASSERT_TRUE(KavellTest::FindFirstWanted(game).clicked);
     info.m_Credits = 450;
-    // 600 seconds last 36,007 takes of the float nearest 1/60, each stored back as a float.
-    const auto stepsToLose = [](float seconds) {
-        Petalwick::LevelInfo clock;
-        clock.m_TimeLeft = seconds;
-        int steps = 0;
-        while (clock.m_TimeLeft > 0.0f) {
-            clock.ConsumeTime(Board::kStepSeconds);
-            ++steps;
-        }
-        return steps;
-    };
-    EXPECT_EQ(stepsToLose(600.0f), 36007);
     // A paused scene keeps its time.
     board.Pause();
     const float paused = level.m_TimeLeft;
     game.Step(30);
     EXPECT_EQ(level.m_TimeLeft, paused);
     board.Resume();
-    // The board takes one of them each play step and loses in the step that leaves nothing.
-    const float left = 0.1f;
-    level.m_TimeLeft = left;
+    // Stepped without drawing: only the clock is looked at until the scene is lost.
+    level.m_TimeLeft = 600.0f;
     int steps = 0;
-    while (board.GetState() == Board::kPlaying && steps < 100) {
+    while (board.GetState() == Board::kPlaying && steps < 40000) {
         board.Update();
         ++steps;
     }
-    EXPECT_EQ(steps, stepsToLose(left));
+    EXPECT_EQ(steps, 36007);
     EXPECT_EQ(board.GetState(), Board::kLost);
     EXPECT_EQ(level.m_TimeLeft, 0.0f);
     ASSERT_TRUE(game.AnswerScreen("Game_YouLoseDialog"));
