@@ -9,6 +9,7 @@
 #include "game/scenes/ActivatingItem.h"
 #include "game/scenes/Board.h"
 #include "game/scenes/Item.h"
+#include "game/scenes/Puzzle.h"
 #include "tests/engine/scene/SceneTestTree.h"
 
 using KavellEngine::String;
@@ -264,4 +265,49 @@ TEST(BoardFindListTest, TheItemFileMakesItemsByTheirIds)
     EXPECT_FALSE(phone->IsActive());
     EXPECT_FALSE(phone->GetInstance().GetAs<KavellEngine::Instance_Base>()->GetVisible());
     EXPECT_FALSE(scratch.FindItem(String(u"stc_clock"))->IsPhone());
+}
+
+// The way out of a scene, its puzzle's escape item, is always on the list: it takes a place of
+// the easy quota (or of its category's count), the list never begins with it, and the item is
+// never found by a click on its picture, which the puzzle answers instead.
+TEST(BoardFindListTest, ThePuzzlesEscapeItemIsListedButNotFirstAndNeverFoundByItsPicture)
+{
+    struct Case {
+        const char* what;
+        const char* escape;
+        uint32_t easy;
+        size_t easyItems, flowers;
+    };
+    const Case cases[] = {
+        {"an easy item", R"(<Item id="door" name="door" difficulty="1"/>)", 2, 1, 1},
+        {"one of a category", R"(<Item id="door" name="flowers" difficulty="4"/>)", 2, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchBoard scratch;
+        scratch.scene.m_Easy = c.easy;
+        scratch.scene.m_Category[String(u"flowers")] = 1;
+        scratch.Read(Items("e", 3, 1) + R"(<Item id="flower_1" name="flowers" difficulty="4"/>)"
+                     R"(<Item id="flower_2" name="flowers" difficulty="4"/>)" + std::string(c.escape));
+        Petalwick::Puzzle puzzle;
+        scratch.scene.m_Puzzle = &puzzle;
+        puzzle.BindBoard(*scratch.board);
+        auto file = std::make_unique<XmlNode>();
+        ASSERT_TRUE(file->Parse(R"(<PUZZLE name="test">)"
+                                R"(<ITEM id="door" type="esc" view="door" state="in_scene"/></PUZZLE>)",
+                                false));
+        ASSERT_TRUE(puzzle.Load(std::move(file)));
+        ASSERT_NE(puzzle.FindEscapeItem(), nullptr);
+
+        scratch.board->BuildFindList();
+        EXPECT_EQ(scratch.Entries(u"door"), 1u);
+        EXPECT_EQ(scratch.Entries(u"e"), c.easyItems);
+        EXPECT_EQ(scratch.Entries(u"flower_"), c.flowers);
+        ASSERT_GE(scratch.scene.m_FindList.size(), 2u);
+        EXPECT_NE(scratch.scene.m_FindList.front()->m_ID, u"door");
+        Item* door = scratch.FindItem(String(u"door"));
+        EXPECT_TRUE(door->IsActive());
+        EXPECT_FALSE(scratch.board->IsItemWanted(*door));
+        scratch.scene.m_Puzzle = nullptr;
+    }
 }
