@@ -1,0 +1,40 @@
+#include "game/scenes/bindings/CloseUpBindings.h"
+
+#include "engine/scene/bindings/ScriptInstanceRef.h"
+#include "game/scenes/PhoneKeys.h"
+#include "game/scenes/Safe.h"
+#include "game/scenes/SafeLock.h"
+#include "game/scenes/TheaterBells.h"
+#include "game/scenes/WoodenBox.h"
+
+namespace Petalwick {
+
+using KavellEngine::Panel;
+using KavellEngine::RegisterPlainInstanceScript;
+
+void RegisterSafeScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<Safe, Panel>(state, "Safe");
+}
+
+void RegisterSafeLockScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<SafeLock, Panel>(state, "SafeLock");
+}
+
+void RegisterWoodenBoxScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<WoodenBox, Panel>(state, "WoodenBox");
+}
+
+void RegisterTheaterBellsScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<TheaterBells, Panel>(state, "TheaterBells");
+}
+
+void RegisterPhoneKeysScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<PhoneKeys, Panel>(state, "PhoneKeys");
+}
+
+} // namespace Petalwick
