@@ -11,5 +11,8 @@ void RegisterSafeLockScript(lua_State* state);
 void RegisterWoodenBoxScript(lua_State* state);
 void RegisterTheaterBellsScript(lua_State* state);
 void RegisterPhoneKeysScript(lua_State* state);
+void RegisterFreezerPanelScript(lua_State* state);
+void RegisterCupboardPPScript(lua_State* state);
+void RegisterFreezerCupboardPPScript(lua_State* state);
 
 } // namespace Petalwick

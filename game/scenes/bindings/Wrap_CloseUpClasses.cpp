@@ -1,6 +1,9 @@
 #include "game/scenes/bindings/CloseUpBindings.h"
 
 #include "engine/scene/bindings/ScriptInstanceRef.h"
+#include "game/scenes/CupboardPP.h"
+#include "game/scenes/FreezerCupboardPP.h"
+#include "game/scenes/FreezerPanel.h"
 #include "game/scenes/PhoneKeys.h"
 #include "game/scenes/Safe.h"
 #include "game/scenes/SafeLock.h"
@@ -35,6 +38,21 @@ void RegisterTheaterBellsScript(lua_State* state)
 void RegisterPhoneKeysScript(lua_State* state)
 {
     RegisterPlainInstanceScript<PhoneKeys, Panel>(state, "PhoneKeys");
+}
+
+void RegisterFreezerPanelScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<FreezerPanel, Panel>(state, "FreezerPanel");
+}
+
+void RegisterCupboardPPScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<CupboardPP, PopupPanel>(state, "CupboardPP");
+}
+
+void RegisterFreezerCupboardPPScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<FreezerCupboardPP, PopupPanel>(state, "FreezerCupboardPP");
 }
 
 } // namespace Petalwick

@@ -12,7 +12,15 @@ using namespace KavellEngine;
 
 namespace {
 
-constexpr const char* kCloseUpClasses[] = {"Safe", "SafeLock", "WoodenBox", "TheaterBells", "PhoneKeys"};
+struct BoundClass {
+    const char* name;
+    const char* base;
+};
+
+constexpr BoundClass kCloseUpClasses[] = {{"Safe", "Panel"},          {"SafeLock", "Panel"},
+                                          {"WoodenBox", "Panel"},     {"TheaterBells", "Panel"},
+                                          {"PhoneKeys", "Panel"},     {"FreezerPanel", "Panel"},
+                                          {"CupboardPP", "PopupPanel"}, {"FreezerCupboardPP", "PopupPanel"}};
 
 class CloseUpScriptsTest : public ::testing::Test {
 protected:
@@ -32,15 +40,16 @@ protected:
 
 } // namespace
 
-// Data makes the close-ups by class name, and scripts reach them as panels.
+// Data makes the close-ups by class name, and scripts reach them through their bases.
 TEST_F(CloseUpScriptsTest, TheCloseUpsArePanelsMadeByName)
 {
-    for (const char* name : kCloseUpClasses) {
+    for (const BoundClass& bound : kCloseUpClasses) {
+        const char* name = bound.name;
         SCOPED_TRACE(name);
         const RClass* record = RClass::FindByName(name);
         ASSERT_NE(CastToRInstanceClass(record), nullptr);
         ASSERT_NE(record->GetParent(), nullptr);
-        EXPECT_STREQ(record->GetParent()->GetName(), "Panel");
+        EXPECT_STREQ(record->GetParent()->GetName(), bound.base);
         EXPECT_TRUE(CastToRInstanceClass(record)->IsRegisteredWithLua());
         EXPECT_TRUE(Run(std::string("local made = root:CreateEmptyInstanceCustom('a") + name + "', '" + name + "')\n" +
                         "made:SetX(4)\n"

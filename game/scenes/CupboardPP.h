@@ -1,0 +1,28 @@
+#pragma once
+
+#include "game/scenes/TileSwapPanel.h"
+
+namespace Petalwick {
+
+// The cupboard's picture puzzle: 36 pieces in random order, each right when it shows its own
+// picture; solving it moves "pause_logic_spopup" on.
+class CupboardPP : public TileSwapPanel {
+    KAVELL_DECLARE_INSTANCE_CLASS(CupboardPP)
+
+    CupboardPP();
+
+    bool LoadState(const KavellEngine::XmlNode& element) override;
+    void SaveState(KavellEngine::XmlNode& popupElement) const override;
+    void Reset() override;
+
+protected:
+    const TilePositions& GetTargets() const override { return m_Targets; }
+    void OnSwapped(bool firstRight, bool secondRight) override;
+    void OnSolved() override;
+    void OnPieceChanged(bool ticked) override;
+
+private:
+    TilePositions m_Targets;
+};
+
+} // namespace Petalwick
