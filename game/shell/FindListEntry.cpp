@@ -63,6 +63,21 @@ String FindListEntry::GetShownName() const
     return m_DisplayName;
 }
 
+bool CutTextToWidth(IFindListTextMeasure& measure, float maxWidth, const String& text, String& cut)
+{
+    const size_t length = text.View().size();
+    for (size_t count = 1; count <= length; ++count) {
+        if (measure.GetTextWidth(String(text.View().substr(0, count))) > maxWidth) {
+            if (count <= 3) {
+                return false;
+            }
+            cut = String(text.View().substr(0, count - 3)) + String(u"...");
+            return true;
+        }
+    }
+    return false;
+}
+
 bool FindListEntry::FitDisplayName(IFindListTextMeasure& measure, float maxWidth, const String& text)
 {
     const String full = text.IsEmpty() ? GetShownName() : text;
@@ -71,18 +86,13 @@ bool FindListEntry::FitDisplayName(IFindListTextMeasure& measure, float maxWidth
         m_BaseShownText = full;
         return false;
     }
-    const size_t length = full.View().size();
-    for (size_t count = 1; count <= length; ++count) {
-        if (measure.GetTextWidth(String(full.View().substr(0, count))) > maxWidth) {
-            if (count <= 3) {
-                return false;
-            }
-            m_ShownText = String(full.View().substr(0, count - 3)) + String(u"...");
-            m_BaseShownText = full;
-            return true;
-        }
+    String cut;
+    if (!CutTextToWidth(measure, maxWidth, full, cut)) {
+        return false;
     }
-    return false;
+    m_ShownText = cut;
+    m_BaseShownText = full;
+    return true;
 }
 
 void FindListEntry::RefreshCountText(IFindListTextMeasure* measure, float maxWidth)

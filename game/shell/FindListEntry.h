@@ -15,6 +15,12 @@ public:
     virtual void RebuildFindList() {}
 };
 
+// The text cut short to fit the width with "...", three characters more taken off than the width
+// needs to make room for the dots; false, leaving the cut alone, when the text fits or a cut would
+// leave three characters or fewer.
+bool CutTextToWidth(IFindListTextMeasure& measure, float maxWidth, const KavellEngine::String& text,
+                    KavellEngine::String& cut);
+
 // One line of a scene's find list: an item, or a group of like items, that the player must find.
 class FindListEntry : public KavellEngine::SerialXMLClass {
 public:

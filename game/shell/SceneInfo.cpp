@@ -205,10 +205,8 @@ void SceneInfo::ShuffleFindList(const String& itemName)
         return;
     }
     KavellEngine::CrtSeed(Platform::System().TickCount());
-    const auto firstIsItem = [this, &itemName] { return m_FindList.front() && m_FindList.front()->m_ID == itemName; };
-    for (int attempt = 0; attempt < kMaxShuffleAttempts && firstIsItem(); ++attempt) {
-        CrtShuffle(m_FindList);
-    }
+    CrtShuffleUntilFirstIsNot(
+        m_FindList, [&itemName](const auto& entry) { return entry && entry->m_ID == itemName; }, kMaxShuffleAttempts);
 }
 
 void SceneInfo::DecrementItemsToWin()

@@ -57,6 +57,7 @@ public:
     bool IsDictionaryFound() const;
     // Shuffles a find list of two entries or more until its first entry is another item than the
     // given one; a bounded number of tries, since a list of that item alone can never get there.
+    // When the tries run out another item, if there is one, is moved to the top.
     void ShuffleFindList(const KavellEngine::String& itemName);
     // One item less to find, never below 0; the running board's idle help and glint wait anew.
     void DecrementItemsToWin();
