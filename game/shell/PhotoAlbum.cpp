@@ -11,6 +11,7 @@
 #include "engine/scene/Instance_Movie.h"
 #include "engine/scene/RenderInstanceToPixels.h"
 #include "game/shell/BlendPixelsOver.h"
+#include "game/shell/IBoughtLevelView.h"
 #include "game/shell/InstanceLookup.h"
 #include "game/shell/MusicMgr.h"
 #include "game/shell/bindings/ShellBindings.h"
@@ -338,6 +339,17 @@ void PhotoAlbum::PreparePage()
             m_PreviewY = preview->GetY() + 80.0f;
         }
         preview->SetPosition(m_PreviewX, m_PreviewY);
+    } else if (const auto* cake = dynamic_cast<Instance_Movie*>(FindLayer(frames, u"Big_Preview_b3"))) {
+        // The cake on the page is the one bought in the shop.
+        Instance_Base* topPart = cake->FindChildByPath(String(u"TOP_Big")).GetAs<Instance_Base>();
+        if (auto* view = dynamic_cast<IBoughtLevelView*>(topPart)) {
+            view->ShowBoughtLevel();
+        }
+        if (const auto* top = dynamic_cast<Instance_Movie*>(topPart); top && !top->GetChildren().empty()) {
+            if (auto* view = dynamic_cast<IBoughtLevelView*>(top->GetChildren().front())) {
+                view->ShowBoughtLevel();
+            }
+        }
     } else if (FindLayer(frames, u"pocket1")) {
         auto* top = dynamic_cast<Instance_Movie*>(FindLayer(frames, u"TOP_Big"));
         const bool secondPocket = top && top->GetFrame() == 5;

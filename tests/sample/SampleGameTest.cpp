@@ -80,6 +80,10 @@ protected:
             if (!game.GetGame()->LoadLibraryOnce(scene.m_Package)) {
                 missing.push_back(scene.m_Package.ToUtf8());
             }
+            // A shop scene brings the shop's own package.
+            if (scene.m_Type == 2 && !game.GetGame()->LoadLibraryOnce(String(u"Buildanitem_BaI"))) {
+                missing.push_back("Buildanitem_BaI");
+            }
         };
         for (const auto& location : game.GetMap()->GetLocations().m_Locations) {
             for (const auto& scene : location->m_Scenes) {

@@ -201,3 +201,42 @@ TEST_F(GameGoldenTest, ASceneInPlay)
     }
     MatchGolden(frame, "scene_golden.png");
 }
+
+// The shop at the reception, with the arch bought and the popup of its first upgrade open: the
+// garden and the arch in the scene, the strip of what is left for sale beside it, the popup
+// over one backdrop.
+TEST(GameGoldenShopTest, TheShopWithAnUpgradeOnOffer)
+{
+    KavellTest::TempFolder user;
+    GameDriver game(user.Path());
+    game.SeedStore({{.name = "Ann", .level = 2, .credits = 1234, .tutorialBalloons = false}}, "Ann");
+    ASSERT_TRUE(game.StartOnMap());
+    ASSERT_TRUE(game.EnterScene("reception"));
+    ASSERT_TRUE(game.ClickCentre("reception_site.Hud_BaI.ItemButtons.Arch.CreateBtn"));
+    ASSERT_TRUE(game.StepUntil([&] { return game.IsScreenOpen("_dialogs.Buy_Popup_BaI"); }, 120));
+    ASSERT_TRUE(game.ClickCentre("_dialogs.Buy_Popup_BaI.BuyButton"));
+    ASSERT_TRUE(game.StepUntil([&] { return game.Find("reception_site.Arch_upgrade0_effects_todel") == nullptr; }, 400));
+    ASSERT_TRUE(game.ClickCentre("reception_site.Hud_BaI.ItemButtons.Arch.CreateBtn"));
+    game.MoveMouse(1010, 740);
+    ASSERT_TRUE(game.StepUntil([&] { return game.IsScreenOpen("_dialogs.Buy_Popup_BaI"); }, 120));
+    game.Step(30);
+    const GameDriver::Frame frame = game.Capture();
+
+    const SampleImage room("reception_site/images/reception_room.png");
+    const SampleImage popup("Buildanitem_BaI/images/bai_popup.png");
+    const SampleImage mask("Buildanitem_BaI/images/bai_mask.png");
+    const SampleImage arch("reception_site/images/reception_arch.png");
+    // The popup (460 x 300) is centred right of the panel: at (200 + (824 - 460) / 2, (768 - 300) / 2).
+    constexpr int kLeft = 200 + (824 - 460) / 2;
+    constexpr int kTop = (768 - 300) / 2;
+    CheckPixels(frame, {
+        {1000, 740, KavellTest::BlendOver(0x000000, 127, Rgb(room.At(1000, 740))), "the garden under one backdrop"},
+        {kLeft + 230, kTop + 290, Rgb(popup.At(230, 290)), "the popup's lower edge"},
+        {8 + 6, 146 + 254, KavellTest::BlendOver(0x000000, 127, Rgb(mask.At(6, 254))), "the strip's window"},
+        {500 + 120, 150 + 18, KavellTest::BlendOver(0x000000, 127, Rgb(arch.At(120, 18))), "the arch, bought"},
+    });
+    if (::testing::Test::HasFailure()) {
+        return;
+    }
+    MatchGolden(frame, "shop_golden.png");
+}

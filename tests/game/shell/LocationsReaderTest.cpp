@@ -283,9 +283,9 @@ TEST(GameSampleData, TheSampleLevelsLocationsAndTranslationsLoad)
     ASSERT_TRUE(LoadLevelList(levels, cache));
     ASSERT_TRUE(LoadLocations(map, cache, nullptr));
 
-    ASSERT_EQ(levels.m_Levels.size(), 5u);
+    ASSERT_EQ(levels.m_Levels.size(), 6u);
     EXPECT_FLOAT_EQ(levels.m_Levels[1]->m_InitialInfo.m_InitialTime, 750.0f);
-    ASSERT_EQ(map.m_Locations.size(), 2u);
+    ASSERT_EQ(map.m_Locations.size(), 3u);
     // Every level names scenes of the locations.
     for (const auto& level : levels.m_Levels) {
         for (const LevelEntry& entry : level->m_Entries) {

@@ -73,15 +73,17 @@ TEST_F(MapScreenTest, LevelsAdvanceToDefinedLevelsAndLightTheirViews)
         {"map.winlevel", 2, {true, 0, 0}, {true, 2, 3}},
         {"map.gotolevel 0", 2, {true, 0, 0}, {true, 2, 3}},
         {"map.gotolevel 33", 2, {true, 0, 0}, {true, 2, 3}},
-        {"map.gotolevel 6", 2, {true, 0, 0}, {true, 2, 3}},
+        {"map.gotolevel 7", 2, {true, 0, 0}, {true, 2, 3}},
         // Level 3: the casino's room in the lobby, in the casino look; the bakery has no scene.
         {"map.winlevel", 3, {true, 1, 0}, {false}},
         // Level 4: the storeroom in the lobby, in the puzzle look; the bakery has no scene.
         {"map.winlevel", 4, {true, 3, 0}, {false}},
         // Level 5: the lobby's office, a puzzle scene.
         {"map.winlevel", 5, {true, 3, 0}, {false}},
+        // Level 6 is the reception's alone.
+        {"map.winlevel", 6, {false}, {false}},
         // Every scene of the last level is won: no level follows, and no view stays lit.
-        {"map.winlevel", 5, {false}, {false}},
+        {"map.winlevel", 6, {false}, {false}},
         // Level 1 is won already: entering the map moves on to level 2 at once, itself won.
         {"map.gotolevel 1", 2, {false}, {false}},
     };

@@ -10,8 +10,9 @@
 
 using namespace KavellEngine;
 
-// Every class of the mini-games has its record below its base's and a script class of its
-// name: scripts make it, and reach the methods of the engine's classes it derives from.
+// Every class of the mini-games and of the shop has its record below its base's and a script
+// class of its name: scripts make it, and reach the methods of the engine's classes it derives
+// from.
 TEST(MinigameScriptsTest, EveryMinigameClassIsBoundUnderItsNameBelowItsBase)
 {
     const struct {
@@ -23,6 +24,10 @@ TEST(MinigameScriptsTest, EveryMinigameClassIsBoundUnderItsNameBelowItsBase)
         {"LobbyDialog", "Component"}, {"SlotMachine", "Container"},
         {"TwentyOneBoard", "Container"}, {"ConBoard", "Container"}, {"RepairMachinePuzzle", "Container"},
         {"HexiomPP", "PopupPanel"}, {"PipesPP", "PopupPanel"}, {"TangramPP", "PopupPanel"}, {"ShredderPP", "PopupPanel"},
+        {"BuildAnItemPannel", "GamePanel"}, {"BaIItemButton", "Container"}, {"BaIOptions", "Container"},
+        {"BaIBigPreview", "Component"}, {"BaIBigPreview1", "Component"}, {"BaIBigPreview2", "BaIBigPreview1"},
+        {"BaIUpgradeAppend", "Component"}, {"BaIUpgradeReplace", "BaIUpgradeAppend"}, {"BuyPopup", "Screen"},
+        {"BuildAnItemPopup", "BuyPopup"},
     };
     Logger logger;
     LuaMgr lua;
