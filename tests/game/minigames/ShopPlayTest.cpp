@@ -9,6 +9,7 @@
 #include "game/minigames/BuildAnItemPannel.h"
 #include "game/minigames/BuyPopup.h"
 #include "game/scenes/Board.h"
+#include "game/shell/MusicMgr.h"
 #include "tests/game/minigames/ShopPlay.h"
 #include "tests/support/StoreView.h"
 #include "tests/support/TempFolder.h"
@@ -306,6 +307,10 @@ TEST_F(ShopPlayTest, PurchasesSurviveARestart)
     }
     EXPECT_EQ(again.FindMovie(kStrip)->GetFrame(), 2u);
     ASSERT_TRUE(again.StepUntil([&] { return again.IsScreenOpen("_dialogs.Album Open_p1"); }, 600));
+    // Its first page shows the cake as it was bought.
+    const auto* albumCake = again.FindMovie("_dialogs.Album Open_p1.pages.Frames.Big_Preview_b3.BOTTOM_Big");
+    ASSERT_NE(albumCake, nullptr);
+    EXPECT_EQ(albumCake->GetFrame(), 1u);
 }
 
 // What the shop's code asks the data for by name is there once a shop scene is open.
@@ -321,4 +326,31 @@ TEST_F(ShopPlayTest, EveryNameTheShopLooksUpExists)
         EXPECT_TRUE(KavellEngine::Audio::Get()->HasSound(String(sound))) << String(sound).ToUtf8();
     }
     EXPECT_TRUE(KavellEngine::EffectLibrary::Get()->LoadEffect(String(u"kvr3_cards_3")));
+}
+
+// The band's button lies below the strip's window: the scroll bar brings it up, and buying the
+// band starts one of the reception's tracks.
+TEST_F(ShopPlayTest, TheStripScrollsToTheBandWhoseMusicPlays)
+{
+    ASSERT_TRUE(Enter(1000));
+    const KavellEngine::Instance_Base* strip = game.Find(kStrip);
+    const float rest = strip->GetY();
+    auto* slider = dynamic_cast<KavellEngine::ISlider*>(game.Find(std::string(kShopPanel) + ".Slider"));
+    ASSERT_NE(slider, nullptr);
+    const KavellEngine::Instance_Base* knob = game.Find(std::string(kShopPanel) + ".Slider._handle");
+    ASSERT_NE(knob, nullptr);
+    game.Drag(178, static_cast<int>(knob->GetY()) + 160, 178, 720);
+    game.Step(2);
+    EXPECT_FLOAT_EQ(slider->GetValue(), 100.0f);
+    // Four buttons 170 apart, the last one 160 high, in a window of 520, with a margin of 20.
+    EXPECT_FLOAT_EQ(strip->GetY(), rest + (520.0f - (3 * 170.0f + 160.0f)) - 20.0f);
+    ASSERT_TRUE(OpenPopupOf(game, "Music", kBuyPopup));
+    ASSERT_TRUE(PressAndWaitGone(game, kBuyPopup, "BuyButton"));
+    EXPECT_EQ(Credits(), 850);
+    EXPECT_TRUE(IsShown(game, "reception_site.Music_upgrade0"));
+    int playing = 0;
+    for (const char16_t* track : Petalwick::MusicMgr::kReceptionTracks) {
+        playing += KavellEngine::Audio::Get()->IsSoundPlaying(String(track)) ? 1 : 0;
+    }
+    EXPECT_EQ(playing, 1);
 }
