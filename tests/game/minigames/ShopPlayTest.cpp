@@ -354,3 +354,40 @@ TEST_F(ShopPlayTest, TheStripScrollsToTheBandWhoseMusicPlays)
     }
     EXPECT_EQ(playing, 1);
 }
+
+// What the price list gives no price is not for sale: without the list nothing is, and an item
+// listed without its cost is passed over while the others are offered.
+TEST(ShopPriceListTest, NoPriceNoOffer)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> leaveOut;
+        std::vector<GameDriver::DataEntry> extra;
+        std::vector<std::string> buttons;
+    };
+    const Case cases[] = {
+        {"no price list", {"input/BuildAnItem.xml"}, {}, {}},
+        {"the arch without its price",
+         {},
+         {{"input/BuildAnItem.xml", std::string(KAVELL_TEST_FIXTURES) + "/game/shop/BuildAnItem.xml"}},
+         {"Music"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        KavellTest::TempFolder user;
+        GameDriver game(user.Path(), test.leaveOut, test.extra);
+        game.SeedStore({{.name = "Ann", .level = kShopLevel, .credits = 1000, .tutorialBalloons = false}}, "Ann");
+        ASSERT_TRUE(EnterShop(game));
+        std::vector<std::string> buttons;
+        for (const KavellEngine::Instance_Base* child : game.FindMovie(kStrip)->GetChildren()) {
+            if (dynamic_cast<const Petalwick::BaIItemButton*>(child)) {
+                buttons.push_back(child->GetName().ToUtf8());
+            }
+        }
+        EXPECT_EQ(buttons, test.buttons);
+        EXPECT_FALSE(IsShown(game, "reception_site.Arch_upgrade0"));
+        EXPECT_FALSE(IsShown(game, "reception_site.Big_Preview_b3"));
+        // An empty shop says so in its strip.
+        EXPECT_EQ(game.FindMovie(kStrip)->GetFrame(), test.buttons.empty() ? 1u : 0u);
+    }
+}
