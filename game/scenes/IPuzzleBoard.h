@@ -32,6 +32,8 @@ public:
     virtual bool IsPlayingOrFlyingHint() const = 0;
     // Two play steps have run since set-up, so popups take presses.
     virtual bool IsInputReady() const = 0;
+    // The scene's set-up has finished: the locations' logic may complete the scene.
+    virtual bool IsSceneSetUp() const = 0;
 
     // The bookkeeping of presses and misses.
     virtual bool HasFoundThisPress() const = 0;

@@ -241,8 +241,10 @@ void PuzzleWorld::NewBoard()
 
 void PuzzleWorld::PutPuzzleFile(const std::string& puzzleXml)
 {
-    data.Put("Levels/puzzles/test_scene_puzzle.xml", puzzleXml);
-    data.cache.Unload(String(u"Levels\\puzzles\\test_scene_puzzle.xml"));
+    // Named after the scene as it stands, since a test may rename it to play another scene's rules.
+    const std::string name = scene.GetName().ToUtf8();
+    data.Put("Levels/puzzles/" + name + "_puzzle.xml", puzzleXml);
+    data.cache.Unload(String(u"Levels\\puzzles\\") + scene.GetName() + String(u"_puzzle.xml"));
 }
 
 bool PuzzleWorld::LoadFile(const std::string& puzzleXml)

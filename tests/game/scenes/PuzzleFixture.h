@@ -35,6 +35,7 @@ class RecordingBoard : public KavellEngine::Instance_Movie, public Petalwick::IP
     bool IsPlaying() const override { return playing; }
     bool IsPlayingOrFlyingHint() const override { return playing; }
     bool IsInputReady() const override { return inputReady; }
+    bool IsSceneSetUp() const override { return sceneSetUp; }
     bool HasFoundThisPress() const override { return foundThisPress; }
     void OnPopupPressed() override { Log("PopupPressed"); }
     void ArmMissCounting() override { Log("ArmMiss"); }
@@ -80,6 +81,7 @@ class RecordingBoard : public KavellEngine::Instance_Movie, public Petalwick::IP
     Petalwick::ProfileInfo* profile = nullptr;
     bool playing = true;
     bool inputReady = true;
+    bool sceneSetUp = false;
     bool foundThisPress = false;
     Petalwick::PuzzleItem* heldItem = nullptr;
     // Zone ids whose board item the find list wants.
