@@ -152,7 +152,8 @@ TEST_F(PopupConditionTest, EachRuleHoldsWhenTheSceneIsAsItAsks)
          },
          true},
         {"three left", u"check_cas", [this] { scene.m_ItemsToWin = 3; }, true},
-        {"ten left", u"check_cas", [this] { scene.m_ItemsToWin = 10; }, false},
+        // Ten of twelve left is not most of the scene found, so no chance of a call comes in.
+        {"ten left", u"check_cas", [this] { scene.m_Items = 12; scene.m_ItemsToWin = 10; }, false},
         {"ten left in the lobby", u"check_lobby_cas", [this] { scene.m_ItemsToWin = 10; }, true},
         {"the pending call scene", u"check_cas", [this] { profile.SetCASScene(true, &scene); }, true},
         {"the pending call scene under a close-up", u"check_cas",
