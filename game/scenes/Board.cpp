@@ -15,6 +15,7 @@
 #include "game/scenes/LightSpot.h"
 #include "game/scenes/Popup.h"
 #include "game/scenes/Puzzle.h"
+#include "game/scenes/SceneCompleteMessage.h"
 #include "game/scenes/bindings/SceneBindings.h"
 #include "game/shell/CurrentProfile.h"
 #include "game/shell/Game.h"
@@ -227,7 +228,10 @@ void Board::CloseScene(bool keepState)
 {
     m_Closing = true;
     UnregisterCommands();
-    // The scene-complete message comes with the end of the scene's own screens.
+    if (auto* message = InstanceAs<SceneCompleteMessage>(m_CompleteMessage)) {
+        message->SetListener(nullptr);
+        message->CloseCancel();
+    }
     CloseGameScreens();
     RemoveRootEffects();
     if (!keepState) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/IConsoleHandler.h"
@@ -10,6 +12,7 @@
 #include "engine/scene/Panel.h"
 #include "engine/scene/StateMachine.h"
 #include "game/scenes/IPuzzleBoard.h"
+#include "game/shell/BezierPath.h"
 #include "game/shell/ISceneBoard.h"
 #include "game/shell/SceneInfo.h"
 
@@ -129,6 +132,19 @@ class Board : public KavellEngine::Panel,
     void OnCouponFound(Item& item, const KavellEngine::String& instanceName);
     // A hint flies to an item of the list; the panel's hint button and "board.playhint" ask for it.
     void PlayHint();
+    // Panic skips the scene: the panel's panic button asks first, the dialog's OK confirms.
+    void AskPanic();
+    void DoPanic();
+    // The scene goes on without a help button.
+    void RemoveHelpButton();
+    // Rewards and penalties of phone calls: wanted items found at once, or more items to find.
+    void AutoFindItems(int32_t count);
+    void AddExtraItems(int32_t count);
+    // A found coupon flies to the money counter, which shows the money once it arrives.
+    void StartCouponFlight(float x, float y);
+    void UpdateCouponFlight();
+    // Three quick misses cost time, or money in relaxed mode.
+    void ApplyMissClickPenalty();
 
     // Screens the board opens are heard by it. A balloon given no position opens at (160, 160);
     // with pause the board waits in its paused state until the screen's button resumes it.
@@ -166,6 +182,13 @@ class Board : public KavellEngine::Panel,
     float GetIdleTimer() const { return m_IdleTimer; }
     float GetGlintTimer() const { return m_GlintTimer; }
     int32_t GetActions() const { return m_Actions; }
+    int32_t GetRapidMisses() const { return m_RapidMisses; }
+    int32_t GetSingleMisses() const { return m_SingleMisses; }
+    float GetMissTimer() const { return m_MissTimer; }
+    Item* GetHintTarget() const { return m_HintTarget; }
+    // The path of a hint sprite (0 or 1) while it flies.
+    const BezierPath* GetHintPath(size_t sprite) const;
+    bool IsCouponFlying() const { return m_CouponPath.has_value(); }
     KavellEngine::Instance_Movie* GetParticleLayer() const;
 
     // The items of an item file's document: one per "Item" element with a movie, in order; the
@@ -254,6 +277,18 @@ private:
     void OfferAboutBalloons();
     void GlintScenePopups();
     void OnMissClick(float x, float y);
+    // A counted miss that does not yet cost anything.
+    void OnRapidMiss();
+    // The item of the first entry the list still wants, or null.
+    Item* FindFirstWantedItem() const;
+    // The hint's flight: two dice from the panel to the target, then hearts over it.
+    void EnterHintFlight();
+    void StepHintFlight();
+    void LeaveHintFlight();
+    bool FindHintTargets(KavellEngine::Point2& first, KavellEngine::Point2& second);
+    KavellEngine::Point2 HintEndPoint(KavellEngine::Point2 lastPoint);
+    // Where the instance's parent places it, in the board's coordinates.
+    KavellEngine::Point2 PositionOnBoard(KavellEngine::Instance_Base& instance);
     void EnterWon();
     void EnterLost();
     bool DropHeldItem();
@@ -289,6 +324,20 @@ private:
     void RestoreInventory();
     void PlaySound(const char16_t* name) const;
 
+    // The board's dialogs: the buttons that the table answers by their own name, then by the
+    // name of their screen.
+    bool OnOwnNamedButton(KavellEngine::Button& button, const KavellEngine::String& screenName);
+    bool OnScreenButton(KavellEngine::Button& button, KavellEngine::Screen& screen, const KavellEngine::String& screenName);
+    void CloseAndResume(KavellEngine::Screen& screen);
+    // The scene popup of that id goes to its next frame; nothing without it.
+    void NextFrameOfScenePopup(const char16_t* id);
+    // The casino table's part of a panic; nothing outside the casino's scenes.
+    void PanicInCasino();
+    // The reception's rows of the table (BoardShop.cpp); false for other buttons.
+    bool OnShopButton(KavellEngine::Button& button, KavellEngine::Screen* screen, const KavellEngine::String& screenName);
+    // The wedding begins: the panel's way out closes, the march plays, the fireworks bought go off.
+    void StartWeddingOnConfirm();
+
     SceneInfo* m_Scene = nullptr;
     std::vector<std::unique_ptr<Item>> m_Items;
     FindList m_FindListCopies;
@@ -297,11 +346,23 @@ private:
     MapScreen* m_MapScreen = nullptr;
     std::vector<KavellEngine::WeakHandle> m_HintSprites;
     std::vector<KavellEngine::WeakHandle> m_CouponSprites;
+    Item* m_HintTarget = nullptr;
+    PopupActiveZone* m_HintZone = nullptr;
+    PopupActiveZone* m_PuzzleHintZone = nullptr;
+    std::array<std::optional<BezierPath>, 2> m_HintPaths;
+    int32_t m_HintFrames = 0;
+    std::optional<BezierPath> m_CouponPath;
+    int32_t m_CouponFrames = 0;
     KavellEngine::String m_CursorItemId;
     KavellEngine::WeakHandle m_CursorItem;
     std::unique_ptr<LightSpot> m_LightSpot;
     int32_t m_LastLightX = -1;
     int32_t m_LastLightY = -1;
+    float m_LastMissX = 0.0f;
+    float m_LastMissY = 0.0f;
+    float m_MissTimer = 0.0f;
+    int32_t m_RapidMisses = 0;
+    int32_t m_SingleMisses = 0;
     int32_t m_PendingMiss = -1;
     float m_PendingMissX = 0.0f;
     float m_PendingMissY = 0.0f;

@@ -1,3 +1,5 @@
+// The casino's part of the board's dialogs and of its panic: its own dialogs, and the answers
+// handed to the table games of the scene.
 #include "game/scenes/Board.h"
 
 #include "engine/scene/Screen.h"
@@ -6,6 +8,7 @@
 #include "game/scenes/Popup.h"
 #include "game/scenes/Puzzle.h"
 #include "game/shell/Game.h"
+#include "game/shell/NameMatch.h"
 
 namespace Petalwick {
 
@@ -66,6 +69,14 @@ bool Board::AnswerCasinoScreen(KavellEngine::Screen& screen, bool ok)
         }
     }
     return false;
+}
+
+void Board::PanicInCasino()
+{
+    // The card round and the repair machine leave the scene without its help button.
+    if (IsOneOf(m_Scene->m_Name, {u"casino_scene_1", u"casino_scene_3"})) {
+        RemoveHelpButton();
+    }
 }
 
 } // namespace Petalwick

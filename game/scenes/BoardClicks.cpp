@@ -204,16 +204,14 @@ void Board::RecordMiss(float x, float y)
     m_PendingMissY = y;
 }
 
-void Board::OnMissClick(float, float)
-{
-    // Counting misses, and the penalty for clicking at random, come with the scene's hints.
-}
-
 void Board::OnUsefulClick()
 {
     m_GlintTimer = kGlintSeconds;
     ResetIdleTimer();
     ++m_Actions;
+    if (m_RapidMisses > 0) {
+        --m_RapidMisses;
+    }
     m_PendingMiss = -1;
     m_MissArmed = false;
 }
@@ -223,28 +221,6 @@ void Board::ResetIdleTimer()
     // Once switched off the idle help stays off for the visit.
     if (m_IdleTimer != -1.0f) {
         m_IdleTimer = 0.0f;
-    }
-}
-
-void Board::OnLuckyDiceFound(const String&)
-{
-    // The dice count towards hint charges with the scene's hints.
-}
-
-void Board::OnCouponFound(Item&, const String&)
-{
-    // A coupon pays and flies to the money counter with the scene's coupons.
-}
-
-void Board::PlayHint()
-{
-    // The hint's flight to a wanted item comes with the scene's hints.
-}
-
-void Board::OnEffectDeath(KavellEngine::Instance_Effect& effect)
-{
-    if (KavellEngine::StartsWith(effect.GetName().View(), u"kvr3_hearts_hint") && m_Scene && m_Scene->HasDiceLeft()) {
-        ShowBalloonOnce(String(u"Game_AboutLuckyDicesBalloon"), -1, -1, 20);
     }
 }
 

@@ -29,35 +29,6 @@ constexpr int32_t kLetterOpenDelay = 80;
 // The modal backdrop that only stops the clicks.
 constexpr int32_t kBlankBackground = 1;
 
-// The balloons and small dialogs whose button closes them and lets the scene go on.
-constexpr const char16_t* kCloseAndResumeScreens[] = {
-    u"Game_NoTimeForPanicDialog", u"Game_BadClickingBalloon", u"Game_BadClickingPanicBalloon",
-    u"Game_BadClickingRelaxBalloon", u"Game_BadClickingPanicRelaxBalloon", u"Game_EnterOrderedLevelBalloon",
-    u"Game_EnterJumbledLevelBalloon", u"Game_OutOfOrderBalloon", u"Game_EnterReceptionCrisisBalloon",
-    u"Game_HintEarnedBalloon", u"Game_UseHintBalloon", u"Game_ClickRecipeBalloon",
-    u"Game_BakeryCrisisHowToDragBalloon", u"Game_BridesRoomCrisisHowToDragBalloon", u"Casino_NeedMakeBetDialog",
-    u"Casino_SlotMachineNotEnoughMoneyDialog", u"Game_EnterArtGalleryEscapeBalloon", u"Game_EnterBakeryCrisisBalloon",
-    u"Game_EnterBridesRoomCrisisBalloon", u"Game_EnterFrenchBistro1Balloon", u"Game_AboutTableZoomBalloon",
-    u"Game_EnterTheater3Balloon", u"Game_TangramsBalloon", u"Game_UsePointsToBuyBalloon",
-    u"Game_EmptyReceptionBalloon", u"Game_EnterCharmBalloon", u"Game_EnterYourRoom1Balloon",
-    u"Game_EnterLobby1Balloon", u"Game_EnterGelatoBalloon", u"Game_SNFSingleBadClickBalloon",
-    u"Game_AboutLuckyDicesBalloon", u"Game_AboutHintMessagesBalloon", u"Game_YourRoom1CollectKeyBalloon",
-    u"Game_FirstItemCollectedBalloon", u"Game_ClickJewelryBalloon", u"Game_ClickTrayBalloon",
-    u"Game_HowToSolveCupboardBalloon", u"Game_HowToSolveRebusesTheater3Balloon", u"Game_ClickLeverBalloon",
-    u"Game_CrackWoodenBoxBalloon", u"Game_AboutPointsBalloon", u"Game_AboutCouponsBalloon",
-    u"Game_PhoneRingingBalloon", u"Game_RemindPhoneBalloon", u"Game_BathroomEnterBalloon",
-    u"Game_DoNothingInEscapesBalloon", u"Game_DoNothingInPuzzlesBalloon", u"Game_CombinedItemsBalloon",
-    u"Casino_TwentyOneGoalHelpBalloon", u"Casino_TwentyOneCardStackHelpBalloon", u"Casino_TwentyOneDepotHelpBalloon",
-    u"Casino_PerfectMatchGoalHelpBalloon", u"Casino_PerfectMatchJokerHelpBalloon",
-    u"Casino_PerfectMatchSneakPeakHelpBalloon",
-};
-
-bool IsCloseAndResumeScreen(const String& name)
-{
-    return std::any_of(std::begin(kCloseAndResumeScreens), std::end(kCloseAndResumeScreens),
-                       [&name](const char16_t* candidate) { return name == candidate; });
-}
-
 } // namespace
 
 int32_t GetPhoneKind(const String& name)
@@ -83,15 +54,16 @@ int32_t GetPhoneKind(const String& name)
 
 Screen* Board::OpenScreen(const String& name, int32_t x, int32_t y, int32_t openDelay, bool pause)
 {
+    const bool pausedBefore = GetState() == kPaused || GetPendingState() == kPaused;
     if (pause) {
         Pause();
     }
     KavellEngine::_ScreenMgr* screens = KavellEngine::_ScreenMgr::Get();
     auto* screen = screens ? InstanceAs<Screen>(screens->GetScreenInstance(name)) : nullptr;
     if (!screen) {
-        // No button of it would ever let the scene go on.
+        // No button of it would ever let the scene go on; a pause held by another screen stays.
         KAVELL_LOG(KavellEngine::kLogError, u"The scene cannot show the screen \"%s\"", name);
-        if (pause) {
+        if (pause && !pausedBefore) {
             Resume();
         }
         return nullptr;
@@ -132,8 +104,11 @@ bool Board::ShowBalloonOnce(const String& name, int32_t x, int32_t y, int32_t op
         (name == u"Game_SNFSingleBadClickBalloon" && m_Scene->m_BttnType != 0) || info->IsTutorialShown(name)) {
         return false;
     }
+    // Seen only once it is really up: a balloon that cannot open is offered again later.
+    if (!OpenScreen(name, x, y, openDelay, true)) {
+        return false;
+    }
     info->SetTutorialShown(name, true);
-    OpenScreen(name, x, y, openDelay, true);
     return true;
 }
 
@@ -173,49 +148,6 @@ void Board::OnDialogClosed(KavellEngine::Button& button)
         screen->CloseCancel();
     }
     OnMessageScreenClosed();
-}
-
-void Board::OnButtonClicked(KavellEngine::Button* button)
-{
-    if (!button) {
-        return;
-    }
-    const String& name = button->GetName();
-    Screen* screen = ScreenOf(*button);
-    const String screenName = screen ? screen->GetScreenName() : String();
-    // The buttons of the letters and calls that end or reward a scene. The calls that find or add
-    // items, the shop's, the reception's, the panic, the casino's and the album's buttons come
-    // with those parts of the game.
-    if (name == u"end_bttn") {
-        OnDialogClosed(*button);
-        const bool escape = m_Scene && m_Scene->m_IsEscape;
-        WinScene();
-        if (!escape) {
-            RequestSwitch(Switch::kToMap);
-        }
-    } else if (name == u"brides_room_2_OK_bttn" || name == u"reception_crisis_OK_bttn") {
-        OnDialogClosed(*button);
-        WinScene();
-    } else if (name == u"close_bttn") {
-        if (screenName == u"reception_letter17") {
-            AddCredits(600, true, true);
-        } else if (screenName == u"reception_letter24") {
-            AddCredits(900, true, true);
-        }
-        OnDialogClosed(*button);
-    } else if (name == u"lobby_OK_button" || name == u"your_room_phone_OK_bttn") {
-        // Each also moves the scene's phone popup on, with the popups of the puzzle.
-        OnDialogClosed(*button);
-    } else if (screenName == u"Game_YouLoseDialog" || screenName == u"Game_YouLoseCrisisDialog") {
-        screen->CloseCancel();
-        RestartLevel();
-    } else if (screen && KavellEngine::StartsWith(screenName.View(), u"Casino_") &&
-               AnswerCasinoScreen(*screen, name == u"okButton")) {
-        // The casino's dialogs and those of its table games are answered there.
-    } else if (screen && IsCloseAndResumeScreen(screenName)) {
-        screen->CloseCancel();
-        Resume();
-    }
 }
 
 } // namespace Petalwick

@@ -3,6 +3,7 @@
 // balloons on entering a scene and the picture that follows the pointer.
 #include "game/scenes/Board.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/Screen.h"
@@ -13,10 +14,12 @@
 #include "game/scenes/LightSpot.h"
 #include "game/scenes/Puzzle.h"
 #include "game/scenes/ScenePopup.h"
+#include "game/scenes/SceneCompleteMessage.h"
 #include "game/shell/CurrentProfile.h"
 #include "game/shell/InstanceLookup.h"
 #include "game/shell/LevelInfo.h"
 #include "game/shell/LocationsReader.h"
+#include "game/shell/NameMatch.h"
 #include "game/shell/ProfileInfo.h"
 
 namespace Petalwick {
@@ -31,7 +34,6 @@ namespace {
 // Play steps that count one second of real time.
 constexpr int32_t kRealTimeFrames = 60;
 constexpr int32_t kEntryBalloonDelay = 80;
-const String kCompleteMessage(u"scene_complete_message");
 
 void SetRootEffectsPaused(bool paused)
 {
@@ -47,16 +49,6 @@ void SetSpritesPlaying(const std::vector<WeakHandle>& sprites, bool playing)
             sprite->SetPlaying(playing);
         }
     }
-}
-
-bool IsOneOf(const String& name, std::initializer_list<const char16_t*> names)
-{
-    for (const char16_t* candidate : names) {
-        if (name == candidate) {
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace
@@ -130,11 +122,13 @@ void Board::OnEnterState(int32_t state)
     case kWon:
         EnterWon();
         break;
+    case kHintFlight:
+        EnterHintFlight();
+        break;
     case kLost:
         EnterLost();
         break;
     default:
-        // The hint flight sets itself up with the hints.
         break;
     }
 }
@@ -146,7 +140,7 @@ void Board::OnExitState(int32_t state)
     } else if (state == kPaused) {
         SetPopupsPaused(false);
     } else if (state == kHintFlight) {
-        PlaySound(u"finish_hint");
+        LeaveHintFlight();
     }
 }
 
@@ -170,6 +164,9 @@ void Board::OnUpdateState(int32_t state)
         break;
     case kPaused:
         CountTopAnimation();
+        break;
+    case kHintFlight:
+        StepHintFlight();
         break;
     case kWon:
         // Without its end-of-scene message a won scene goes back to the map by itself.
@@ -220,6 +217,13 @@ void Board::PlayStep()
         OnMissClick(m_PendingMissX, m_PendingMissY);
         m_PendingMiss = -1;
     }
+    // The window in which quick misses add up.
+    if (m_RapidMisses > 0) {
+        m_MissTimer = std::max(0.0f, m_MissTimer - kStepSeconds);
+        if (m_MissTimer == 0.0f) {
+            m_RapidMisses = 0;
+        }
+    }
     if (m_IdleTimer != -1.0f) {
         m_IdleTimer += kStepSeconds;
         if (m_IdleTimer > kIdleHelpSeconds) {
@@ -258,58 +262,6 @@ void Board::GlintScenePopups()
     }
     for (ScenePopup* popup : puzzle->GetPopupList()) {
         popup->Glint();
-    }
-}
-
-void Board::RunIdleHelp()
-{
-    const String& name = m_Scene->m_Name;
-    const GamePanel* panel = GetPanel();
-    const bool hintEnabled = panel && panel->IsHintButtonEnabled();
-    // The cases that look into popups (the cupboard of the theatre's escape, the jeweller's tray,
-    // the rebuses of the theatre) come with the popups of the puzzle.
-    if (name == u"hotel_bakery_scene_1" && m_Scene->m_CircleIcon == 3) {
-        ShowBalloonAt(String(u"Game_ClickRecipeBalloon"), 40, 500);
-        m_IdleTimer = -1.0f;
-        return;
-    }
-    if (m_Scene->m_IsEscape) {
-        ShowBalloonOnce(String(u"Game_DoNothingInEscapesBalloon"), 160, 134, 20);
-        if (name != u"theater_escape") {
-            m_IdleTimer = -1.0f;
-        }
-        return;
-    }
-    if (name == u"theater_scene_3") {
-        if (hintEnabled) {
-            ShowBalloonAt(String(u"Game_UseHintBalloon"), 160, 134);
-            m_IdleTimer = -1.0f;
-        } else {
-            m_IdleTimer = 0.0f;
-        }
-        return;
-    }
-    if (hintEnabled) {
-        ShowBalloonAt(String(u"Game_UseHintBalloon"), 160, 134);
-        if (name != u"hotel_bakery_scene_1") {
-            m_IdleTimer = -1.0f;
-        }
-    } else if (panel && panel->IsPanicButtonEnabled()) {
-        if (m_Scene->IsCasinoScene()) {
-            m_IdleTimer = -1.0f;
-            return;
-        }
-        if (name == u"theater_scene_1") {
-            if (!ShowBalloonOnce(String(u"Game_ClickLeverBalloon"), 274, 424, 20)) {
-                ShowBalloonOnce(String(u"Game_DoNothingInPuzzlesBalloon"), -1, -1, 20);
-            }
-            m_IdleTimer = 0.0f;
-            return;
-        }
-        ShowBalloonOnce(String(u"Game_DoNothingInPuzzlesBalloon"), -1, -1, 20);
-        m_IdleTimer = -1.0f;
-    } else {
-        m_IdleTimer = 0.0f;
     }
 }
 
@@ -385,13 +337,11 @@ void Board::EnterWon()
     SetSpritesPlaying(m_CouponSprites, false);
     if (m_Scene->m_CompleteMessageType == 1 && !m_CompleteMessageShown) {
         m_CompleteMessageShown = true;
-        // The end-of-scene message is a screen of its own class, which sets itself up with the board.
         KavellEngine::_ScreenMgr* screens = KavellEngine::_ScreenMgr::Get();
-        const KavellEngine::RClass* messageClass = KavellEngine::RClass::FindByName("SceneCompleteMessage");
-        const WeakHandle message = screens && messageClass ? screens->GetScreenInstance(kCompleteMessage) : WeakHandle();
-        const auto* screen = message.GetAs<Instance_Base>();
-        if (screen && screen->IsKindOf(messageClass)) {
-            m_CompleteMessage = message;
+        const WeakHandle made = screens ? screens->GetScreenInstance(String(SceneCompleteMessage::kScreenName)) : WeakHandle();
+        if (auto* message = InstanceAs<SceneCompleteMessage>(made)) {
+            m_CompleteMessage = made;
+            message->Setup(*this);
         }
     }
     if (GamePanel* panel = GetPanel()) {
@@ -417,7 +367,8 @@ void Board::Pause()
         return;
     }
     const int32_t from = GetPendingState() != GetState() ? GetPendingState() : GetState();
-    m_PausedFrom = from == kStart || from == kPopupsLoading ? kPlaying : from;
+    // A pause ends a hint flight (its target and paths are gone), so it returns to play.
+    m_PausedFrom = from == kStart || from == kPopupsLoading || from == kHintFlight ? kPlaying : from;
     ChangeState(kPaused);
 }
 
@@ -431,7 +382,7 @@ void Board::Resume()
 void Board::OnUpdate(const WeakHandle&)
 {
     UpdateAmbients();
-    // The coupon's flight to the money counter moves here with the coupons.
+    UpdateCouponFlight();
     FollowCursorItem();
     if (auto* sparkles = InstanceAs<Instance_Base>(FindDescendant(String(u"simple_particle")))) {
         sparkles->MoveToFront();

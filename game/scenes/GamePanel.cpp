@@ -468,8 +468,9 @@ void GamePanel::OnPanelButton(Button* button)
         game->Pause();
     } else if (name == u"hints_panel" && m_Board) {
         m_Board->PlayHint();
+    } else if (name == u"panic_bttn" && m_Board) {
+        m_Board->AskPanic();
     }
-    // "panic_bttn" asks the board for panic, which comes with the scene's hints.
 }
 
 } // namespace Petalwick

@@ -41,6 +41,23 @@ inline KavellEngine::Screen* ScreenOf(const KavellEngine::Instance_Base& instanc
     return nullptr;
 }
 
+// Whether the pointer is inside the instance's bounds, right and bottom edges excluded.
+inline bool IsPointerOver(KavellEngine::Instance_Base& instance)
+{
+    const KavellEngine::UserInterface* ui = KavellEngine::UserInterface::Get();
+    if (!ui) {
+        return false;
+    }
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    instance.GetBounds(left, top, right, bottom);
+    const auto x = static_cast<float>(ui->GetMouseX());
+    const auto y = static_cast<float>(ui->GetMouseY());
+    return x >= left && x < right && y >= top && y < bottom;
+}
+
 // The command word of a console line: for a command without parameters the whole line comes.
 inline KavellEngine::String ConsoleCommandWord(const KavellEngine::String& line)
 {

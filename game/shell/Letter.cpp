@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/scene/Button.h"
-#include "engine/scene/UserInterface.h"
 #include "game/shell/InstanceLookup.h"
 #include "game/shell/bindings/ShellBindings.h"
 
@@ -19,23 +18,6 @@ namespace {
 constexpr int32_t kLeftButton = 0;
 // "click_to_continue" pulses slowly.
 constexpr float kContinueMarkSpeed = 0.2f;
-
-// A release over the button itself is the button's own click, which must not come twice.
-bool IsPointerOver(KavellEngine::Instance_Base& instance)
-{
-    const KavellEngine::UserInterface* ui = KavellEngine::UserInterface::Get();
-    if (!ui) {
-        return false;
-    }
-    float left = 0.0f;
-    float top = 0.0f;
-    float right = 0.0f;
-    float bottom = 0.0f;
-    instance.GetBounds(left, top, right, bottom);
-    const auto x = static_cast<float>(ui->GetMouseX());
-    const auto y = static_cast<float>(ui->GetMouseY());
-    return x >= left && x < right && y >= top && y < bottom;
-}
 
 } // namespace
 

@@ -27,7 +27,14 @@ const String kCouponsList(u"m_CouponsList");
 const String kPuzzle(u"m_Puzzle");
 const String kEscapeInfo(u"m_EscapeInfo");
 
-FindListEntry* FindById(const FindList& list, const String& id)
+bool HasUnfound(const FindList& list)
+{
+    return std::any_of(list.begin(), list.end(), [](const auto& entry) { return entry && !entry->m_Found; });
+}
+
+} // namespace
+
+FindListEntry* FindEntryById(const FindList& list, const String& id)
 {
     for (const std::unique_ptr<FindListEntry>& entry : list) {
         if (entry && entry->m_ID == id) {
@@ -36,13 +43,6 @@ FindListEntry* FindById(const FindList& list, const String& id)
     }
     return nullptr;
 }
-
-bool HasUnfound(const FindList& list)
-{
-    return std::any_of(list.begin(), list.end(), [](const auto& entry) { return entry && !entry->m_Found; });
-}
-
-} // namespace
 
 SceneInfo::SceneInfo(const String& name, const String& package, uint32_t number)
     : m_Name(name), m_Package(package), m_Number(number)
@@ -172,12 +172,12 @@ void SceneInfo::SetEscape(std::unique_ptr<SceneInfo> escape)
 
 FindListEntry* SceneInfo::FindListEntryByName(const String& id) const
 {
-    return FindById(m_FindList, id);
+    return FindEntryById(m_FindList, id);
 }
 
 FindListEntry* SceneInfo::FindTokenByName(const String& id) const
 {
-    return FindById(m_FindListTokens, id);
+    return FindEntryById(m_FindListTokens, id);
 }
 
 void SceneInfo::RemoveFromFindList(const String& itemName)

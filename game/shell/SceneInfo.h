@@ -23,6 +23,9 @@ enum SceneStatus : int32_t {
 
 using FindList = std::vector<std::unique_ptr<FindListEntry>>;
 
+// The first entry of the list with that identifier (the instance name it was made for), or null.
+FindListEntry* FindEntryById(const FindList& list, const KavellEngine::String& id);
+
 // One scene: its definition from "locations.xml" and its progress. The map keeps the definitions,
 // each profile a copy of its own that play changes and the profile store keeps. An escape scene is
 // owned by the scene it is entered from.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -16,12 +17,15 @@
 #include "engine/render/TheoraVideo.h"
 #include "engine/scene/DefinitionLibrary.h"
 #include "engine/scene/Definition_Image.h"
+#include "engine/scene/Definition_Movie.h"
+#include "engine/scene/Nuggets.h"
 #include "engine/scene/UserInterface.h"
 #include "game/shell/Game.h"
 #include "game/shell/Location.h"
 #include "game/shell/Locations.h"
 #include "game/shell/MapScreen.h"
 #include "game/shell/MusicMgr.h"
+#include "game/shell/TutorialBalloon.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
@@ -162,15 +166,44 @@ TEST_F(SampleGameTest, EveryNameTheGameLooksUpExists)
         u"ui_59_wedding_crisis_alert", u"enter_crisis", u"Find_item", u"ui_27_level_finished", u"ui_51_triggeritem_clicked",
         u"hex_sets_on_place", u"hex_on_click", u"one_hexion_finished", u"pipe_piece_on_rotate", u"pipe_piece_on_click",
         u"alarm_disabled", u"tangram_shapes_on_click", u"tangram_shape_sets_on_place", u"player_clicks_on_paper_strip",
-        u"strip_sets_on_place", u"square_comp_screen_on_click", u"computer_puzzle_solved", u"wrong_password"};
+        u"strip_sets_on_place", u"square_comp_screen_on_click", u"computer_puzzle_solved", u"wrong_password",
+        u"start_hint", u"finish_hint", u"ui_04_bluebird_found", u"ui_34_new_charge_added_to_hint_counter",
+        u"ui_15_free_play_coupoun_found", u"ui_60_wrong_action_puzzles", u"random_click_penalty"};
     sounds.insert(sounds.end(), Petalwick::MusicMgr::kReceptionTracks.begin(), Petalwick::MusicMgr::kReceptionTracks.end());
     for (const char16_t* sound : sounds) {
         EXPECT_TRUE(audio->HasSound(String(sound))) << String(sound).ToUtf8();
     }
     KavellEngine::EffectLibrary* effects = KavellEngine::EffectLibrary::Get();
-    for (const char16_t* effect : {u"kvr3_hearts_map_1", u"kvr3_crisis_blow", u"kvr3_firework_end_1", u"found2"}) {
+    for (const char16_t* effect : {u"kvr3_hearts_map_1", u"kvr3_crisis_blow", u"kvr3_firework_end_1", u"found2", u"kvr3_hint",
+                                   u"kvr3_hint_ui", u"kvr3_hearts_hint", u"kvr3_get_money_1", u"kvr3_lost_money_3",
+                                   u"kvr3_hearts_end_lvl_1"}) {
         EXPECT_TRUE(effects->LoadEffect(String(effect))) << String(effect).ToUtf8();
     }
+}
+
+// Every balloon of the game's packages is a tutorial balloon with the cross that closes it.
+TEST_F(SampleGameTest, EveryBalloonHasItsCross)
+{
+    LoadScenePackages();
+    int balloons = 0;
+    const KavellEngine::DefinitionLibrary& library = *KavellEngine::UserInterface::Get()->GetDefinitionLibrary();
+    for (const auto& [name, definitions] : library.GetDefinitions()) {
+        const auto* movie = dynamic_cast<const KavellEngine::Definition_Movie*>(definitions.back().get());
+        if (!movie || !name.View().ends_with(u"Balloon")) {
+            continue;
+        }
+        SCOPED_TRACE(name.ToUtf8());
+        ++balloons;
+        const KavellEngine::RInstanceClass* made = nullptr;
+        for (const auto& nugget : movie->GetNuggets()) {
+            made = made ? made : nugget->GetMovieClass();
+        }
+        EXPECT_EQ(made, KavellEngine::TutorialBalloon::StaticClass());
+        const auto& entries = movie->GetEntries();
+        EXPECT_TRUE(std::any_of(entries.begin(), entries.end(),
+                                [](const auto& entry) { return entry.instanceName == u"crossButton"; }));
+    }
+    EXPECT_GE(balloons, 16);
 }
 
 // The find-list scenes' packages load, each with its board named after it and its item file;

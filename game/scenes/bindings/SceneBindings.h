@@ -11,5 +11,6 @@ void RegisterBoardScript(lua_State* state);
 void RegisterGamePanelScript(lua_State* state);
 void RegisterISpyPanelScript(lua_State* state);
 void RegisterISpyPanelImgTextScript(lua_State* state);
+void RegisterSceneCompleteMessageScript(lua_State* state);
 
 } // namespace Petalwick

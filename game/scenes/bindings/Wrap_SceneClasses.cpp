@@ -5,6 +5,7 @@
 #include "game/scenes/GamePanel.h"
 #include "game/scenes/ISpyPanel.h"
 #include "game/scenes/ISpyPanelImgText.h"
+#include "game/scenes/SceneCompleteMessage.h"
 
 namespace Petalwick {
 
@@ -28,6 +29,11 @@ void RegisterISpyPanelScript(lua_State* state)
 void RegisterISpyPanelImgTextScript(lua_State* state)
 {
     RegisterPlainInstanceScript<ISpyPanelImgText, ISpyPanel>(state, "ISpyPanelImgText");
+}
+
+void RegisterSceneCompleteMessageScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<SceneCompleteMessage, KavellEngine::Screen>(state, "SceneCompleteMessage");
 }
 
 } // namespace Petalwick

@@ -21,5 +21,6 @@ void RegisterOptionsDialogScript(lua_State* state);
 void RegisterHelpDialogScript(lua_State* state);
 void RegisterCreditsDialogScript(lua_State* state);
 void RegisterHighScoresDialogScript(lua_State* state);
+void RegisterTutorialBalloonScript(lua_State* state);
 
 } // namespace Petalwick

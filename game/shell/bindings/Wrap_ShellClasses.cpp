@@ -15,6 +15,7 @@
 #include "game/shell/Phone.h"
 #include "game/shell/PhotoAlbum.h"
 #include "game/shell/ProfileDialog.h"
+#include "game/shell/TutorialBalloon.h"
 
 namespace Petalwick {
 
@@ -88,6 +89,11 @@ void RegisterCreditsDialogScript(lua_State* state)
 void RegisterHighScoresDialogScript(lua_State* state)
 {
     RegisterPlainInstanceScript<HighScoresDialog, KavellEngine::Screen>(state, "HighScoresDialog");
+}
+
+void RegisterTutorialBalloonScript(lua_State* state)
+{
+    RegisterPlainInstanceScript<KavellEngine::TutorialBalloon, KavellEngine::Screen>(state, "TutorialBalloon");
 }
 
 } // namespace Petalwick

@@ -12,6 +12,7 @@
 #include "game/shell/Locations.h"
 #include "game/shell/MapScreen.h"
 #include "game/shell/ProfileInfo.h"
+#include "tests/game/scenes/SceneEnd.h"
 #include "tests/game/scenes/ScenePlay.h"
 #include "tests/support/StoreView.h"
 #include "tests/support/TempFolder.h"
@@ -94,7 +95,7 @@ TEST(BoardPlayTest, APlainSceneIsPlayedThroughToTheMapAndSaved)
     EXPECT_EQ(finds, 10);
     // The scene is won once the last find has played its animation.
     EXPECT_EQ(game.BoardState(), Board::kPlaying);
-    ASSERT_TRUE(game.StepUntil([&] { return game.MapRuns(); }, 200));
+    ASSERT_TRUE(KavellTest::LeaveWonScene(game));
     EXPECT_EQ(game.GetBoard(), nullptr);
     EXPECT_EQ(game.GetGame()->GetLoadingOverlay(), nullptr);
     EXPECT_FALSE(ViewLit(game, "lobby"));
@@ -130,7 +131,7 @@ TEST(BoardPlayTest, WinningTheLastSceneOfALevelLightsTheNextLevel)
         EXPECT_EQ(entry.m_JumbledName.View().front(), entry.m_Name.View().front());
     }
     ASSERT_TRUE(KavellTest::FindEverything(game));
-    ASSERT_TRUE(game.StepUntil([&] { return game.MapRuns(); }, 200));
+    ASSERT_TRUE(KavellTest::LeaveWonScene(game));
     EXPECT_EQ(Petalwick::GetCurrentProfileInfo()->m_CurrentLevelNumber, 2);
     EXPECT_TRUE(ViewLit(game, "lobby"));
     EXPECT_TRUE(ViewLit(game, "bakery"));
