@@ -123,7 +123,7 @@ bool Board::OnOwnNamedButton(Button& button, const String& screenName)
         AddExtraItems(2);
         NextFrameOfScenePopup(u"mobile_spopup");
     } else if (name == u"gelato_phone_OK_bttn") {
-        // The extra flavours are the gelato logic's own, which adds them when the call ends.
+        // The extra flavours belong to the gelato scene's logic panel, not to the board.
         OnDialogClosed(button);
         NextFrameOfScenePopup(u"mobile_spopup");
     } else if (IsOneOf(name, {u"boutique1_phone_OK_bttn", u"boutique2_phone_OK_bttn", u"souvenir_shop_phone_OK_bttn"})) {

@@ -1,6 +1,7 @@
 // The reception's part of the board's dialogs: the calls and confirmations of the reception
 // scenes, whose answers reach the side panel, the scene's own popups, the music and the
-// fireworks bought in the shop.
+// fireworks bought in the shop. What the build-an-item panel itself does on them (its map
+// button, its item buttons) is the panel's.
 #include "game/scenes/Board.h"
 
 #include "engine/scene/Button.h"

@@ -203,7 +203,7 @@ TEST_F(SampleGameTest, EveryBalloonHasItsCross)
         EXPECT_TRUE(std::any_of(entries.begin(), entries.end(),
                                 [](const auto& entry) { return entry.instanceName == u"crossButton"; }));
     }
-    EXPECT_GE(balloons, 16);
+    EXPECT_GE(balloons, 19);
 }
 
 // The find-list scenes' packages load, each with its board named after it and its item file;

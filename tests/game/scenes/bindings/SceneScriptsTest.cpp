@@ -24,6 +24,7 @@ constexpr BoundClass kSceneClasses[] = {
     {"GamePanel", "Panel"},
     {"ISpyPanel", "GamePanel"},
     {"ISpyPanelImgText", "ISpyPanel"},
+    {"SceneCompleteMessage", "Screen"},
 };
 
 class SceneScriptsTest : public ::testing::Test {

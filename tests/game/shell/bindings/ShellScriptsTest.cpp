@@ -25,7 +25,7 @@ constexpr BoundClass kShellClasses[] = {
     {"Letter", "Screen"},         {"Phone", "Letter"},
     {"PhotoAlbum", "Screen"},
     {"ConfirmQuitDialog", "Screen"}, {"OptionsDialog", "Screen"}, {"HelpDialog", "Screen"},
-    {"CreditsDialog", "Screen"},  {"HighScoresDialog", "Screen"},
+    {"CreditsDialog", "Screen"},  {"HighScoresDialog", "Screen"}, {"TutorialBalloon", "Screen"},
 };
 
 class ShellScriptsTest : public ::testing::Test {
