@@ -328,7 +328,7 @@ void Board::AddCredits(int32_t amount, bool withEffect, bool refreshPanel)
     const int64_t credits = int64_t(info->m_Credits) + amount;
     info->m_Credits = static_cast<int32_t>(std::clamp<int64_t>(credits, 0, INT32_MAX));
     if (withEffect) {
-        SpawnParticleEffect(String(u"kvr3_get_money_1"), String(), 100.0f, 84.0f);
+        SpawnShownEffect(*this, u"kvr3_get_money_1", 100.0f, 84.0f);
         PlaySound(u"ui_15_free_play_coupoun_found");
         ShowBalloonOnce(String(u"Game_AboutPointsBalloon"), 150, 80, 40);
     }

@@ -88,7 +88,7 @@ void Board::UpdateCouponFlight()
     Point2 at;
     const bool running = m_CouponPath->Advance(at);
     if (static_cast<uint32_t>(m_CouponFrames) % gap == 0) {
-        SpawnParticleEffect(String(u"kvr3_hint"), String(), at.x + kSparkleOffset, at.y + kSparkleOffset);
+        SpawnShownEffect(*this, u"kvr3_hint", at.x + kSparkleOffset, at.y + kSparkleOffset);
     }
     for (size_t index = 0; index < m_CouponSprites.size() && index < std::size(kSpriteOffsets); ++index) {
         if (auto* sprite = m_CouponSprites[index].GetAs<Instance_Base>()) {
@@ -104,7 +104,7 @@ void Board::UpdateCouponFlight()
         }
     }
     m_CouponPath.reset();
-    SpawnParticleEffect(String(u"kvr3_get_money_1"), String(), kMoneyCounter.x, kMoneyCounter.y);
+    SpawnShownEffect(*this, u"kvr3_get_money_1", kMoneyCounter.x, kMoneyCounter.y);
     PlaySound(u"ui_15_free_play_coupoun_found");
     ShowBalloonOnce(String(u"Game_AboutPointsBalloon"), 150, 80, 40);
     if (GamePanel* panel = GetPanel()) {

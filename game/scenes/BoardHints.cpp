@@ -183,7 +183,7 @@ void Board::EnterHintFlight()
             sprite->MoveToFront();
         }
     }
-    SpawnParticleEffect(String(u"kvr3_hint_ui"), String(), kHintStart.x, kHintStart.y);
+    SpawnShownEffect(*this, u"kvr3_hint_ui", kHintStart.x, kHintStart.y);
     if (GamePanel* panel = GetPanel(); panel && level) {
         panel->SetHintCount(level->m_Hints);
         if (level->m_Hints <= 0) {
@@ -207,12 +207,12 @@ void Board::StepHintFlight()
     const bool firstRuns = m_HintPaths[0]->Advance(first);
     PlaceSprite(m_HintSprites[0], first);
     if (m_HintFrames % gap == 0) {
-        SpawnParticleEffect(String(u"kvr3_hint"), String(), first.x, first.y);
+        SpawnShownEffect(*this, u"kvr3_hint", first.x, first.y);
     }
     const bool secondRuns = m_HintPaths[1]->Advance(second);
     PlaceSprite(m_HintSprites[1], second);
     if ((gap / 2 + m_HintFrames) % gap == 0) {
-        SpawnParticleEffect(String(u"kvr3_hint"), String(), second.x, second.y);
+        SpawnShownEffect(*this, u"kvr3_hint", second.x, second.y);
     }
     if (firstRuns || secondRuns) {
         return;
@@ -224,7 +224,7 @@ void Board::StepHintFlight()
     }
     const Point2 end = HintEndPoint(first);
     const WeakHandle hearts =
-        SpawnParticleEffect(String(u"kvr3_hearts_hint"), String(), end.x + kHeartsOffsetX, end.y + kHeartsOffsetY);
+        SpawnShownEffect(*this, u"kvr3_hearts_hint", end.x + kHeartsOffsetX, end.y + kHeartsOffsetY);
     if (auto* effect = hearts.GetAs<KavellEngine::Instance_Effect>()) {
         effect->SetDeathHandler(this);
     }
@@ -294,7 +294,7 @@ void Board::OnLuckyDiceFound(const String& instanceName)
                 panel->SetHintCount(level->m_Hints);
             }
         }
-        SpawnParticleEffect(String(u"kvr3_hint_ui"), String(), kHintStart.x, kHintStart.y);
+        SpawnShownEffect(*this, u"kvr3_hint_ui", kHintStart.x, kHintStart.y);
         ShowBalloonOnce(String(u"Game_HintEarnedBalloon"), 160, 134, 40);
     }
     ResetIdleTimer();

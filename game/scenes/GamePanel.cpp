@@ -163,7 +163,7 @@ void GamePanel::StartTimeBlink()
 
 void GamePanel::PlayLostMoneyEffect(int32_t x, int32_t y)
 {
-    SpawnParticleEffect(String(u"kvr3_lost_money_3"), String(), static_cast<float>(x), static_cast<float>(y));
+    SpawnShownEffect(*this, u"kvr3_lost_money_3", static_cast<float>(x), static_cast<float>(y));
 }
 
 void GamePanel::SetHintCount(int32_t count)

@@ -76,7 +76,7 @@ void SceneCompleteMessage::Setup(Board& board)
         picture->SetFrame(0);
     }
     if (!ShowsNoHearts(scene->m_Name)) {
-        SpawnParticleEffect(String(u"kvr3_hearts_end_lvl_1"), String(), kHeartsX, kHeartsY);
+        SpawnShownEffect(*this, u"kvr3_hearts_end_lvl_1", kHeartsX, kHeartsY);
     }
 }
 

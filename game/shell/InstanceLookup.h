@@ -58,6 +58,19 @@ inline bool IsPointerOver(KavellEngine::Instance_Base& instance)
     return x >= left && x < right && y >= top && y < bottom;
 }
 
+// A particle effect spawned on the movie only to be seen. An effect covers the whole plane in hit
+// tests, so while it lives one that took input would hand every click anywhere to the movie it
+// sits in, in front of that movie's own popups and buttons.
+inline KavellEngine::WeakHandle SpawnShownEffect(KavellEngine::Instance_Movie& movie, const char16_t* effect, float x,
+                                                 float y)
+{
+    const KavellEngine::WeakHandle spawned = movie.SpawnParticleEffect(KavellEngine::String(effect), KavellEngine::String(), x, y);
+    if (auto* instance = spawned.GetAs<KavellEngine::Instance_Base>()) {
+        instance->SetInputEnabled(false);
+    }
+    return spawned;
+}
+
 // The command word of a console line: for a command without parameters the whole line comes.
 inline KavellEngine::String ConsoleCommandWord(const KavellEngine::String& line)
 {
