@@ -27,6 +27,7 @@
 #include "game/scenes/Puzzle.h"
 #include "game/scenes/ScenePopup.h"
 #include "game/shell/SceneInfo.h"
+#include "tests/game/scenes/SceneEnd.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/StoreView.h"
@@ -179,8 +180,8 @@ TEST_F(OfficePlayTest, TheLobbyComputerTakesThePasswordAndWinsTheOffice)
     ASSERT_TRUE(game.ClickCentre(In("computer_popup.screen.lobby_dialog.ok_bttn")));
     ASSERT_NE(game.GetBoard(), nullptr);
     EXPECT_TRUE(game.GetBoard()->IsWonOrWinning());
-    // The won office goes back to the map, saved as completed.
-    ASSERT_TRUE(game.StepUntil([&] { return game.MapRuns(); }, 1200));
+    // The won office's message leads back to the map, and the office is saved as completed.
+    ASSERT_TRUE(KavellTest::LeaveWonScene(game));
     const auto store = game.ReadStore();
     EXPECT_EQ(KavellTest::StoreView(store.get()).SceneMember("Ann", "lobby_office", "m_Status"), "3");
 }
