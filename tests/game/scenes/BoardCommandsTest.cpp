@@ -6,6 +6,7 @@
 #include "game/shell/Game.h"
 #include "game/shell/LevelInfo.h"
 #include "game/shell/ProfileInfo.h"
+#include "tests/game/scenes/SceneEnd.h"
 #include "tests/game/scenes/ScenePlay.h"
 #include "tests/support/StoreView.h"
 #include "tests/support/TempFolder.h"
@@ -81,7 +82,7 @@ TEST_F(BoardCommandsTest, TheGownTheHintsAndTheWin)
     game.Console("board.winscene");
     EXPECT_EQ(board->GetState(), Board::kWon);
     EXPECT_EQ(board->GetScene()->m_Status, Petalwick::kSceneCompleted);
-    ASSERT_TRUE(game.StepUntil([&] { return game.MapRuns(); }, 60));
+    ASSERT_TRUE(KavellTest::LeaveWonScene(game));
     const auto store = game.ReadStore();
     EXPECT_EQ(KavellTest::StoreView(store.get()).SceneMember("Ann", "lobby_scene_1", "m_Status"), "3");
     game.Console("board.addcredits 5");

@@ -33,10 +33,9 @@ TEST(SceneCompleteMessageTest, AClickAfterTheDelayReturnsToTheMap)
     ASSERT_TRUE(game.StartOnMap());
     ASSERT_TRUE(game.EnterScene("lobby"));
     Board* board = game.GetBoard();
-    while (board->GetState() == Board::kPlaying) {
-        ASSERT_TRUE(KavellTest::FindFirstWanted(game).clicked);
-    }
-    ASSERT_EQ(board->GetState(), Board::kWon);
+    ASSERT_TRUE(KavellTest::FindEverything(game));
+    // The win comes once the last find has played its animation.
+    ASSERT_TRUE(game.StepUntil([&] { return board->GetState() == Board::kWon; }, 200));
     auto* message = dynamic_cast<SceneCompleteMessage*>(game.Find(kMessage));
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->GetListener(), board);
