@@ -25,6 +25,7 @@ namespace Petalwick {
 
 class GamePanel;
 class ICasinoGame;
+class IShopPanel;
 class Item;
 class LevelInfo;
 class LightSpot;
@@ -337,6 +338,8 @@ private:
     bool OnShopButton(KavellEngine::Button& button, KavellEngine::Screen* screen, const KavellEngine::String& screenName);
     // The wedding begins: the panel's way out closes, the march plays, the fireworks bought go off.
     void StartWeddingOnConfirm();
+    // The side panel as the shop's, or null outside a shop scene.
+    IShopPanel* GetShopPanel() const;
 
     SceneInfo* m_Scene = nullptr;
     std::vector<std::unique_ptr<Item>> m_Items;
