@@ -25,6 +25,10 @@ private:
     int m_Depth = 0;
 };
 
+// The repair machine's definitions: the switches, the progress bar and the two digits of the
+// target in the machine "Machine".
+void AddRepairMachine(LibraryText& text);
+
 // The casino's games in a scene's mini-game popup over a recording board, with the engine's
 // timers on a clock the test steps: one step is 1/60 s of game time and a pass of the tree.
 class CasinoWorld : public PuzzleWorld {
