@@ -4,12 +4,12 @@
 #include "engine/scene/CheckBox.h"
 #include "game/minigames/CasinoHost.h"
 #include "game/minigames/GamePopup.h"
-#include "game/minigames/GameSound.h"
 #include "game/minigames/RepairMachinePanel.h"
 #include "game/minigames/bindings/MinigameBindings.h"
 #include "game/scenes/IPuzzleBoard.h"
 #include "game/scenes/Popup.h"
 #include "game/scenes/Puzzle.h"
+#include "game/shell/GameSound.h"
 #include "game/shell/InstanceLookup.h"
 #include "game/shell/SceneInfo.h"
 

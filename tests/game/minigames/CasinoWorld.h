@@ -14,7 +14,11 @@ class LibraryText {
 public:
     // A movie of `length` frames; its entries are added with Entry before the next Movie.
     LibraryText& Movie(const std::string& name, int length, const std::string& className = std::string());
-    LibraryText& Entry(const std::string& instance, const std::string& definition, int x = 0, int y = 0);
+    // The entry lives on the frames from `create` up to before `death`.
+    LibraryText& Entry(const std::string& instance, const std::string& definition, int x = 0, int y = 0, int create = 0,
+                       int death = 16);
+    // A text instance of the open movie, empty until the game writes it.
+    LibraryText& Text(const std::string& instance, int x = 0, int y = 0);
     std::string Library() const;
     std::string Meta() const;
 
