@@ -40,3 +40,9 @@ set_property(TARGET PkgConfig::KAVELL_PKG_TinyXml APPEND PROPERTY
 # must see the same declarations or its registration functions do not link.
 set_property(TARGET PkgConfig::KAVELL_PKG_Luabind APPEND PROPERTY
   INTERFACE_COMPILE_DEFINITIONS LUABIND_USE_CXX11)
+
+# luabind includes the old Boost.Bind header, which puts the placeholders in the global namespace
+# and announces on every compile that this is deprecated. Nothing of ours uses them; keep that
+# header's behaviour and say so, so a build stays quiet.
+set_property(TARGET PkgConfig::KAVELL_PKG_Luabind APPEND PROPERTY
+  INTERFACE_COMPILE_DEFINITIONS BOOST_BIND_GLOBAL_PLACEHOLDERS)

@@ -62,6 +62,49 @@ void LogNestingFault(const TimelineNestingFault& fault)
     }
 }
 
+// Takes out the latest definition of each name given, once per mention: undoes what one load
+// appended, as long as nothing was appended since.
+void TakeOutLatest(DefinitionLibrary& library, const std::vector<String>& names)
+{
+    for (const String& name : names) {
+        DefinitionLibrary::DefinitionList& list = library.GetDefinitions()[name];
+        list.pop_back();
+        if (list.empty()) {
+            library.GetDefinitions().erase(name);
+        }
+    }
+}
+
+// LoadLibraryFile, naming what entered in `added`.
+bool MergeLibraryFile(DefinitionLibrary& library, const XmlNode& root, std::vector<String>& added)
+{
+    std::map<String, std::unique_ptr<Definition_Base>> loaded;
+    for (const std::unique_ptr<XmlNode>& child : root.GetChildren()) {
+        if (!IsNamed(*child, u"Definition")) {
+            continue;
+        }
+        std::unique_ptr<Definition_Base> definition = CreateDefinitionFromXml(*child, library);
+        if (!definition) {
+            return false;
+        }
+        loaded[definition->GetName()] = std::move(definition);
+    }
+    std::vector<String> merged;
+    for (auto& [name, definition] : loaded) {
+        merged.push_back(name);
+        library.Add(std::move(definition));
+    }
+    // The file's movies take effect at once (a name means its latest definition), so the check
+    // runs on the merged library; a file that fails it is taken out again.
+    if (const std::optional<TimelineNestingFault> fault = FindTimelineNestingFault(library, merged)) {
+        LogNestingFault(*fault);
+        TakeOutLatest(library, merged);
+        return false;
+    }
+    added.insert(added.end(), merged.begin(), merged.end());
+    return true;
+}
+
 } // namespace
 
 void DefinitionLibrary::Add(std::unique_ptr<Definition_Base> definition)
@@ -75,7 +118,12 @@ void DefinitionLibrary::Add(std::unique_ptr<Definition_Base> definition)
 bool LoadDefinitionLibraries(DefinitionLibrary& library, XmlCache& cache, const XmlNode* libraries,
                              const XmlNode* meta, bool validate, String* failure)
 {
-    const auto fail = [failure](const String& why) {
+    // A package enters whole or not at all: what its earlier files added would otherwise stay
+    // behind, and a movie of it placing a missing name would fail the validation of every
+    // package loaded after it.
+    std::vector<String> added;
+    const auto fail = [&](const String& why) {
+        TakeOutLatest(library, added);
         if (failure) {
             *failure = why;
         }
@@ -96,15 +144,16 @@ bool LoadDefinitionLibraries(DefinitionLibrary& library, XmlCache& cache, const 
             if (!root) {
                 return fail(Format(u"the library %s is missing or is not well-formed XML", file));
             }
-            if (!LoadLibraryFile(library, *root)) {
+            if (!MergeLibraryFile(library, *root, added)) {
                 return fail(Format(u"the library %s was refused: a definition has no type or name or cannot be "
                                    u"read, or a movie contains itself or nests too deep",
                                    file));
             }
         }
     }
-    if (validate && !ValidateDefinitionLibrary(library, failure)) {
-        return false;
+    String invalid;
+    if (validate && !ValidateDefinitionLibrary(library, &invalid)) {
+        return fail(invalid);
     }
     if (meta) {
         for (const std::unique_ptr<XmlNode>& child : meta->GetChildren()) {
@@ -118,36 +167,8 @@ bool LoadDefinitionLibraries(DefinitionLibrary& library, XmlCache& cache, const 
 
 bool LoadLibraryFile(DefinitionLibrary& library, const XmlNode& root)
 {
-    std::map<String, std::unique_ptr<Definition_Base>> loaded;
-    for (const std::unique_ptr<XmlNode>& child : root.GetChildren()) {
-        if (!IsNamed(*child, u"Definition")) {
-            continue;
-        }
-        std::unique_ptr<Definition_Base> definition = CreateDefinitionFromXml(*child, library);
-        if (!definition) {
-            return false;
-        }
-        loaded[definition->GetName()] = std::move(definition);
-    }
     std::vector<String> added;
-    for (auto& [name, definition] : loaded) {
-        added.push_back(name);
-        library.Add(std::move(definition));
-    }
-    // The file's movies take effect at once (a name means its latest definition), so the check
-    // runs on the merged library; a file that fails it is taken out again.
-    if (const std::optional<TimelineNestingFault> fault = FindTimelineNestingFault(library, added)) {
-        LogNestingFault(*fault);
-        for (const String& name : added) {
-            DefinitionLibrary::DefinitionList& list = library.GetDefinitions()[name];
-            list.pop_back();
-            if (list.empty()) {
-                library.GetDefinitions().erase(name);
-            }
-        }
-        return false;
-    }
-    return true;
+    return MergeLibraryFile(library, root, added);
 }
 
 std::unique_ptr<Definition_Base> CreateDefinitionFromXml(const XmlNode& element, DefinitionLibrary& library)

@@ -43,7 +43,7 @@ private:
 // One package: the library files that "libraries.xml" lists, each dropped from the cache and
 // read again, then the nuggets of "libraries_meta.xml" (the meta root may be null). False for a
 // "library" element without "file", a file that cannot be read or is rejected, or a failed
-// validation, with `failure` (when given) saying which; what earlier files added stays in the
+// validation, with `failure` (when given) saying which; then nothing of the package stays in the
 // library.
 bool LoadDefinitionLibraries(DefinitionLibrary& library, XmlCache& cache, const XmlNode* libraries,
                              const XmlNode* meta, bool validate, String* failure = nullptr);

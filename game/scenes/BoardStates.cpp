@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/Button.h"
 #include "engine/scene/Screen.h"
 #include "engine/scene/ScreenMgr.h"
 #include "engine/scene/UserInterface.h"
@@ -34,6 +35,13 @@ namespace {
 // Play steps that count one second of real time.
 constexpr int32_t kRealTimeFrames = 60;
 constexpr int32_t kEntryBalloonDelay = 80;
+
+// Whether the side panel shows its map button, the player's own way back to the map.
+bool OffersMapButton(GamePanel* panel)
+{
+    const auto* button = panel ? InstanceAs<KavellEngine::Button>(panel->FindDescendant(String(u"map_bttn"))) : nullptr;
+    return button && button->GetVisible() && button->GetEnabled();
+}
 
 void SetRootEffectsPaused(bool paused)
 {
@@ -169,8 +177,9 @@ void Board::OnUpdateState(int32_t state)
         StepHintFlight();
         break;
     case kWon:
-        // Without its end-of-scene message a won scene goes back to the map by itself.
-        if (m_Scene->m_CompleteMessageType == 1 && !m_CompleteMessage.IsValid()) {
+        // A won scene goes back to the map by itself unless its end-of-scene message, or for a
+        // scene that shows none the side panel's map button, is there to take the player back.
+        if (m_Scene->m_CompleteMessageType == 1 ? !m_CompleteMessage.IsValid() : !OffersMapButton(GetPanel())) {
             RequestSwitch(Switch::kToMap);
         }
         break;

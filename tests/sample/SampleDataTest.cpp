@@ -394,13 +394,50 @@ TEST(SampleGenerator, RefusesAMistakenDescriptionAndWritesNothing)
         {"the same file twice", "image a.png 4 4\nfill paint=#ffffff\nimage a.png 4 4\nfill paint=#000000\n"},
         {"a polygon corner without its y", "image a.png 4 4\npolygon x0=0 y0=0 x1=4 y1=0 x2=4 y2=4 x3=0 paint=#ffffff\n"},
         {"a polygon corner after a gap", "image a.png 4 4\npolygon x0=0 y0=0 x1=4 y1=0 x2=4 y2=4 x4=0 y4=4 paint=#ffffff\n"},
+        {"an include out of the folder", "include ../room.txt in a\n"},
+        {"an absolute include", "include /etc/passwd in a\n"},
+        {"an include into a folder out of the output", "include room.txt in ../a\n"},
+        {"a missing include", "include absent.txt in a\n"},
+        {"an include without its folder", "include room.txt\n"},
+        {"a layer right after an include", "include room.txt in a\nfill paint=#ffffff\n"},
+        {"an include inside an included file", "include nested.txt in a\n"},
+        {"an image an include also draws", "image a/wall.png 4 4\nfill paint=#ffffff\ninclude room.txt in a\n"},
+        {"a mistake in an included file", "include broken.txt in a\n"},
     };
     for (const auto& c : cases) {
         KavellTest::TempFolder temp;
+        temp.Write("room.txt", "image wall.png 4 4\nfill paint=#204060\n");
+        temp.Write("nested.txt", "include room.txt in b\n");
+        temp.Write("broken.txt", "image wall.png 4 4\ncircle cx=2 paint=#ffffff\n");
         temp.Write("images.txt", c.description);
         EXPECT_EQ(RunGenerator(temp.Path() / "out", temp.Slash() + "images.txt"), 1) << c.what;
         EXPECT_FALSE(std::filesystem::exists(temp.Path() / "out")) << c.what;
         EXPECT_FALSE(std::filesystem::exists("/tmp/escape.png")) << c.what;
         EXPECT_FALSE(std::filesystem::exists(temp.Path() / "escape.png")) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(temp.Path() / "a")) << c.what;
+    }
+}
+
+// A description included into two folders draws the same pictures into both, under its own
+// names; the layers of the including description stay its own.
+TEST(SampleGenerator, AnIncludedDescriptionIsDrawnIntoEachFolderThatIncludesIt)
+{
+    KavellTest::TempFolder temp;
+    temp.Write("parts/room.txt", "image wall.png 8 4\nfill paint=#204060\nimage sub/door.png 4 4\n"
+                                 "circle cx=2 cy=2 r=2 paint=#f0a000\n");
+    temp.Write("images.txt", "include parts/room.txt in first\nimage first/own.png 4 4\nfill paint=#ffffff\n"
+                             "include parts/room.txt in second/images\n");
+    ASSERT_EQ(RunGenerator(temp.Path() / "out", temp.Slash() + "images.txt"), 0);
+    const std::map<std::string, std::string> drawn = FilesUnder(temp.Path() / "out");
+    std::vector<std::string> names;
+    for (const auto& [file, bytes] : drawn) {
+        names.push_back(file);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"first/own.png", "first/sub/door.png", "first/wall.png",
+                                               "second/images/sub/door.png", "second/images/wall.png"}));
+    if (names.size() == 5) {
+        EXPECT_TRUE(drawn.at("first/wall.png") == drawn.at("second/images/wall.png"));
+        EXPECT_TRUE(drawn.at("first/sub/door.png") == drawn.at("second/images/sub/door.png"));
+        EXPECT_FALSE(drawn.at("first/wall.png") == drawn.at("first/own.png"));
     }
 }

@@ -43,20 +43,36 @@ std::string ReadAll(const std::filesystem::path& path)
     return bytes.str();
 }
 
+// The files a description draws, with those of the descriptions it includes under the folder
+// each include names.
+void AddDrawnImages(const std::filesystem::path& description, const std::string& prefix, std::set<std::string>& files)
+{
+    std::istringstream in(ReadAll(description));
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string keyword;
+        std::string file;
+        std::string into;
+        std::string folder;
+        if (!(words >> keyword >> file)) {
+            continue;
+        }
+        if (keyword == "image") {
+            files.insert(prefix + file);
+        } else if (keyword == "include" && words >> into >> folder) {
+            AddDrawnImages(description.parent_path() / file, prefix + folder + "/", files);
+        }
+    }
+}
+
 // The files the image descriptions of the game's packages draw, relative to the data folder.
 std::set<std::string> DrawnPackageImages()
 {
     std::set<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(std::string(KAVELL_SAMPLE_SOURCE) + "/art")) {
-        std::istringstream in(ReadAll(entry.path()));
-        std::string line;
-        while (std::getline(in, line)) {
-            std::istringstream words(line);
-            std::string keyword;
-            std::string file;
-            if (words >> keyword >> file && keyword == "image") {
-                files.insert(file);
-            }
+        if (entry.is_regular_file()) {
+            AddDrawnImages(entry.path(), std::string(), files);
         }
     }
     return files;

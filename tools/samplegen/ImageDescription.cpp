@@ -283,13 +283,15 @@ bool IsSafeFileName(const std::string& file)
     return IsContainedFileName(file) && file.size() > 4 && file.compare(file.size() - 4, 4, ".png") == 0;
 }
 
-} // namespace
-
-bool ParseImageDescription(const std::string& text, std::vector<ImageSpec>& images, std::string& error)
+// The lines of one description. Images are drawn under `prefix`; `folder` is where an include
+// line's file is looked for, and an included description (`nested`) includes nothing itself.
+bool ParseLines(const std::string& text, const std::filesystem::path& folder, const std::string& prefix, bool nested,
+                std::vector<ImageSpec>& images, std::set<std::string>& files, std::string& error)
 {
     std::istringstream in(text);
     std::string line;
-    std::set<std::string> files;
+    // Layers belong to the image line above them, never to the last image of an include.
+    bool inImage = false;
     for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
         std::vector<std::string> words;
         std::string problem;
@@ -300,6 +302,26 @@ bool ParseImageDescription(const std::string& text, std::vector<ImageSpec>& imag
         if (words.empty()) {
             continue;
         }
+        if (words[0] == "include") {
+            if (nested || words.size() != 4 || words[2] != "in" || !IsContainedFileName(words[1]) ||
+                !IsContainedFileName(words[3])) {
+                error = std::to_string(lineNumber) +
+                        ": expected 'include FILE in FOLDER', both relative paths inside their folders, and no "
+                        "include in an included file";
+                return false;
+            }
+            std::string included;
+            if (!ReadWholeFile((folder / words[1]).string(), included)) {
+                error = std::to_string(lineNumber) + ": cannot read " + words[1];
+                return false;
+            }
+            if (!ParseLines(included, folder, prefix + words[3] + "/", true, images, files, problem)) {
+                error = std::to_string(lineNumber) + ": in " + words[1] + ":" + problem;
+                return false;
+            }
+            inImage = false;
+            continue;
+        }
         if (words[0] == "image") {
             ImageSpec image;
             image.lineNumber = lineNumber;
@@ -308,7 +330,7 @@ bool ParseImageDescription(const std::string& text, std::vector<ImageSpec>& imag
                 error = std::to_string(lineNumber) + ": expected 'image FILE WIDTH HEIGHT' (sides 1 to 4096)";
                 return false;
             }
-            image.file = words[1];
+            image.file = prefix + words[1];
             if (!IsSafeFileName(image.file)) {
                 error = std::to_string(lineNumber) + ": '" + image.file + "' must be a relative .png path inside the output folder";
                 return false;
@@ -318,10 +340,11 @@ bool ParseImageDescription(const std::string& text, std::vector<ImageSpec>& imag
                 return false;
             }
             images.push_back(std::move(image));
+            inImage = true;
             continue;
         }
-        if (images.empty()) {
-            error = std::to_string(lineNumber) + ": a layer before the first 'image' line";
+        if (!inImage) {
+            error = std::to_string(lineNumber) + ": a layer before the first 'image' line or right after an include";
             return false;
         }
         Layer layer;
@@ -333,6 +356,15 @@ bool ParseImageDescription(const std::string& text, std::vector<ImageSpec>& imag
         images.back().layers.push_back(std::move(layer));
     }
     return true;
+}
+
+} // namespace
+
+bool ParseImageDescription(const std::string& text, std::vector<ImageSpec>& images, std::string& error,
+                           const std::filesystem::path& folder)
+{
+    std::set<std::string> files;
+    return ParseLines(text, folder, std::string(), false, images, files, error);
 }
 
 } // namespace SampleGen

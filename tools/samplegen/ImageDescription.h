@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -60,8 +61,11 @@ struct ImageSpec {
 };
 
 // Reads the image list: "image FILE WIDTH HEIGHT" starts an image, each following line is one
-// of its layers, "SHAPE key=value ...". "#" starts a comment. On a mistake returns false with
-// the line number and what is wrong in `error`.
-bool ParseImageDescription(const std::string& text, std::vector<ImageSpec>& images, std::string& error);
+// of its layers, "SHAPE key=value ...". "#" starts a comment. "include FILE in FOLDER" takes the
+// images of another description (FILE found in `folder`, the including description's own), each
+// drawn under FOLDER: two packages that show one picture describe it once. On a mistake returns
+// false with the line number and what is wrong in `error`.
+bool ParseImageDescription(const std::string& text, std::vector<ImageSpec>& images, std::string& error,
+                           const std::filesystem::path& folder = {});
 
 } // namespace SampleGen

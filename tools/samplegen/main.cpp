@@ -88,7 +88,7 @@ int main(int argc, char** argv)
         }
         std::vector<SampleGen::ImageSpec> images;
         std::string error;
-        if (!SampleGen::ParseImageDescription(text, images, error)) {
+        if (!SampleGen::ParseImageDescription(text, images, error, std::filesystem::path(description).parent_path())) {
             return Fail(description + ":" + error);
         }
         descriptions.emplace_back(description, std::move(images));

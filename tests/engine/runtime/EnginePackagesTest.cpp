@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <string>
 
 #include "engine/core/FSLooseFiles.h"
 #include "engine/core/FileManager.h"
+#include "engine/core/TextConvert.h"
 #include "engine/core/XmlCache.h"
 #include "engine/runtime/EngineManager.h"
 #include "engine/scene/DefinitionLibrary.h"
@@ -74,4 +77,43 @@ TEST_F(EnginePackagesTest, APackageWithoutFilesOrWithAnUnsafeNameFails)
         EXPECT_FALSE(engine.LoadPackage(String(u"pack"), String(name), true, false)) << String(name).ToUtf8();
     }
     EXPECT_FALSE(files.HasSource(String(u"pack")));
+}
+
+// A package that fails leaves nothing behind: the next one loads, and none of the failed one's
+// definitions can stand in for anything.
+TEST_F(EnginePackagesTest, APackageThatFailsDoesNotFailTheNextOne)
+{
+    const char* placesMissing = "<l><Definition type='image' name='Desk' src='d.png'/>"
+                                "<Definition type='movie' name='Office' length='1' fps='30'>"
+                                "<Instance type='library' instancename='c' definition='Missing' depth='0' create='0' "
+                                "death='1' regx='0' regy='0'><Frame transform='1 0 0 1 0 0'/></Instance>"
+                                "</Definition></l>";
+    const struct {
+        const char* why;
+        const char* secondFile;
+    } broken[] = {
+        {"a movie places a name no library defines", placesMissing},
+        {"a later library file is refused", "<l><Definition type='sound' name='Beep' src='b.ogg'/></l>"},
+        {"a later library file is not well-formed", "<l><Definition"},
+    };
+    for (int32_t round = 0; round < static_cast<int32_t>(std::size(broken)); ++round) {
+        const auto& c = broken[round];
+        SCOPED_TRACE(c.why);
+        // A fresh pair of packages each round; each good one adds one more definition of Cakes.
+        const std::string office = "office" + std::to_string(round);
+        const std::string bakery = "bakery" + std::to_string(round);
+        m_Folder.Write(office + "/libraries.xml",
+                       "<libraries><library file='first.xml'/><library file='second.xml'/></libraries>");
+        m_Folder.Write(office + "/first.xml", "<l><Definition type='image' name='Chair' src='c.png'/></l>");
+        m_Folder.Write(office + "/second.xml", c.secondFile);
+        m_Folder.Write(bakery + "/libraries.xml", "<libraries><library file='cakes.xml'/></libraries>");
+        m_Folder.Write(bakery + "/cakes.xml", "<l><Definition type='movie' name='Cakes' length='1' fps='30'/></l>");
+
+        EXPECT_FALSE(engine.LoadPackage(Utf8ToWide(office), Utf8ToWide(office), true, false));
+        EXPECT_EQ(Find(u"Chair"), nullptr);
+        EXPECT_EQ(Find(u"Desk"), nullptr);
+        EXPECT_EQ(Find(u"Office"), nullptr);
+        EXPECT_TRUE(engine.LoadPackage(Utf8ToWide(bakery), Utf8ToWide(bakery), true, false));
+        EXPECT_NE(Find(u"Cakes", round), nullptr);
+    }
 }

@@ -174,9 +174,14 @@ TEST_F(DefinitionLibraryTest, CreateDefinitionFromXmlNeedsATypeANameAndWhatTheKi
 TEST_F(DefinitionLibraryTest, ARejectedDefinitionDiscardsItsWholeFileAndFailsThePackage)
 {
     EXPECT_FALSE(LoadPackage("third"));
-    // The earlier file stays; nothing of the rejected one enters.
-    EXPECT_EQ(Src(Image(u"Kept")), "kept.png");
+    // Nothing of the package enters: neither the rejected file nor the good one before it.
+    EXPECT_EQ(Image(u"Kept"), nullptr);
     EXPECT_EQ(FindDefinition(String(u"Fresh"), -1, library), nullptr);
+    EXPECT_TRUE(library.GetDefinitions().empty());
+    // What an earlier package added stays.
+    ASSERT_TRUE(LoadPackage("second"));
+    EXPECT_FALSE(LoadPackage("third"));
+    EXPECT_EQ(Src(Image(u"Logo")), "logo_second.png");
     EXPECT_EQ(library.GetDefinitions().size(), 1u);
 }
 

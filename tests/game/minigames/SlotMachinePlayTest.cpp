@@ -40,9 +40,17 @@ void ExpectMachineScreen(GameDriver& game, const Petalwick::SlotMachine& machine
     const char* const kFiles[6] = {"cake", "diamond", "flowers", "hearts", "rings", "bells"};
     const KavellTest::SampleImage room("casino/images/casino_room.png");
     const KavellTest::SampleImage button("ui_casino/images/sm_button.png");
+    // The mini-game window's frame lies 15 up and left of the popup and rings the whole machine.
+    const KavellTest::SampleImage border("popups/images/minigame_frame.png");
+    const auto ring = [&](int x, int y) {
+        const uint32_t texel = border.At(x, y);
+        return KavellTest::BlendOver(KavellTest::Rgb(texel), texel >> 24, KavellTest::Rgb(room.At(kLeft - 15 + x, kTop - 15 + y)));
+    };
     std::vector<KavellTest::PixelCheck> checks = {
         {1000, 740, KavellTest::Rgb(room.At(1000, 740)), "the room right of the machine"},
         {kLeft + 540 + 75, kTop + 536 + 8, KavellTest::Rgb(button.At(75, 8)), "the spin button"},
+        {kLeft - 15 + 6, kTop - 15 + 315, ring(6, 315), "the frame left of the machine"},
+        {kLeft - 15 + 743, kTop - 15 + 315, ring(743, 315), "the frame right of the machine"},
     };
     std::vector<std::string> names;
     for (int cell : {0, 7, 14}) {

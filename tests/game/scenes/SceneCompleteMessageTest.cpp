@@ -7,6 +7,9 @@
 #include "engine/scene/ScreenMgr.h"
 #include "game/scenes/Board.h"
 #include "game/scenes/SceneCompleteMessage.h"
+#include "game/shell/CurrentProfile.h"
+#include "game/shell/ProfileInfo.h"
+#include "game/shell/SceneInfo.h"
 #include "tests/game/scenes/ScenePlay.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/TempFolder.h"
@@ -111,4 +114,23 @@ TEST(SceneCompleteMessageTest, TheLabelNamesTheSceneOrWhatItFinishes)
         EXPECT_EQ(Petalwick::CompleteMessageLabel(String(row.scene), row.charms), row.label)
             << String(row.scene).ToUtf8() << " with " << row.charms << " charms";
     }
+}
+
+// A scene that shows no end-of-scene message, the storeroom, goes back to the map by itself once
+// it is won, and the map then offers the next level.
+TEST(SceneCompleteMessageTest, AWonSceneWithoutAMessageReturnsToTheMap)
+{
+    KavellTest::TempFolder user;
+    GameDriver game(user.Path());
+    game.SeedStore({{.name = "Ann", .level = 4, .tutorialBalloons = false}}, "Ann");
+    ASSERT_TRUE(game.StartOnMap());
+    ASSERT_TRUE(game.EnterScene("lobby"));
+    Board* board = game.GetBoard();
+    ASSERT_EQ(board->GetScene()->m_Name, u"lobby_storeroom_1");
+    ASSERT_EQ(board->GetScene()->m_CompleteMessageType, 0);
+    game.Console("board.winscene");
+    ASSERT_TRUE(game.StepUntil([&] { return game.MapRuns(); }, 200));
+    EXPECT_EQ(game.GetBoard(), nullptr);
+    EXPECT_EQ(game.Find(kMessage), nullptr);
+    EXPECT_TRUE(game.StepUntil([&] { return Petalwick::GetCurrentProfileInfo()->m_CurrentLevelNumber == 5; }, 300));
 }

@@ -14,8 +14,10 @@
 #include "engine/scene/Screen.h"
 #include "engine/scene/ScreenMgr.h"
 #include "engine/scene/UserInterface.h"
+#include "game/scenes/Board.h"
 #include "game/shell/Game.h"
 #include "game/shell/MapScreen.h"
+#include "game/shell/SceneInfo.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/StoreView.h"
 #include "tests/support/TempFolder.h"
@@ -135,6 +137,28 @@ TEST(GameStartTest, AStoredProfileStartsOnTheMapAndANewPlayerSeesTheIntroFirst)
     const StoreView view(store.get());
     EXPECT_EQ(view.ProfileNames(), (std::vector<std::string>{"Ann", "Bramble"}));
     EXPECT_EQ(view.CurrentProfile(), "Bramble");
+}
+
+// A first level whose lobby scene is the storeroom, a puzzle scene: the new player's Play still
+// leads to the map with the opening letter, and the lobby's view enters the storeroom.
+TEST(GameStartTest, ANewPlayersFirstLevelMayBeginInAPuzzleScene)
+{
+    KavellTest::TempFolder user;
+    GameDriver game(user.Path(), {},
+                    {{"input/levels.xml", std::string(KAVELL_TEST_FIXTURES) + "/game/storeroom_first_levels.xml"}});
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.StepUntil([&] { return game.GameState() == Game::kIntro; }, 10));
+    game.Step(10);
+    game.Click(512, 384);
+    ASSERT_TRUE(game.StepUntil([&] { return game.IsScreenOpen("_dialogs.Menu_ProfileDialog"); }, 500));
+    game.Type("Rosalind");
+    ASSERT_TRUE(game.ClickCentre("_dialogs.Menu_ProfileDialog.okButton"));
+    EXPECT_EQ(game.GameState(), Game::kMap);
+    ASSERT_TRUE(game.StepUntil([&] { return game.MapRuns() && game.IsScreenOpen("_dialogs.letter_dosier"); }, 100));
+    ASSERT_TRUE(game.ClickCentre("_dialogs.letter_dosier.dosier_letter_OK_bttn"));
+    ASSERT_TRUE(game.StepUntil([&] { return !game.Find("_dialogs.letter_dosier"); }, 60));
+    ASSERT_TRUE(game.EnterScene("lobby"));
+    EXPECT_EQ(game.GetBoard()->GetScene()->m_Name, u"lobby_storeroom_1");
 }
 
 // Without one of the game's packages the start stops there and says which; the engine shuts
