@@ -220,8 +220,11 @@ bool PuzzleItem::CreateView(IPuzzleBoard& board)
     if (m_Kind == kItemDraggable) {
         MakeDragView(boardMovie);
     }
+    // A get item shows only in its popup; an item carried, combined or used has left the scene,
+    // and a scene entered again must not offer it a second time.
+    const bool leftScene = m_State == kInInventory || m_State == kInGroup || m_State == kInUsed;
     auto* picture = m_Instance.GetAs<Instance_Base>();
-    if (picture && m_Kind == kItemGet) {
+    if (picture && (m_Kind == kItemGet || leftScene)) {
         picture->SetVisible(false);
         m_OnScene = false;
     }
