@@ -1,9 +1,13 @@
 // The board and its scene's puzzle: what the popups, zones and their script ask of the board,
 // and the board's own calls on the puzzle while the scene loads, plays and closes.
 #include "game/scenes/Board.h"
+
+#include <cmath>
+
 #include "game/scenes/GamePanel.h"
 #include "game/scenes/Item.h"
 #include "game/scenes/ItemCombination.h"
+#include "game/scenes/ItemView.h"
 #include "game/scenes/Popup.h"
 #include "game/scenes/PopupActiveZone.h"
 #include "game/scenes/Puzzle.h"
@@ -13,6 +17,12 @@
 namespace Petalwick {
 
 using KavellEngine::String;
+
+namespace {
+
+constexpr int32_t kLeftButton = 0;
+
+} // namespace
 
 Puzzle* Board::GetPuzzle() const
 {
@@ -110,8 +120,9 @@ void Board::OnPopupPressed()
     m_PopupPressed = true;
 }
 
-void Board::ReturnHeldItem(PuzzleItem*, bool keepTaken)
+void Board::ReturnHeldItem(PuzzleItem* item, bool keepTaken)
 {
+    PuzzleItem* returned = item ? item : m_HeldItem;
     if (m_TakenZone) {
         m_TakenZone->SetDisabled(keepTaken);
         if (!keepTaken) {
@@ -120,15 +131,27 @@ void Board::ReturnHeldItem(PuzzleItem*, bool keepTaken)
         }
     }
     m_TakenZone = nullptr;
-    // The item (the held one when none is given) takes its own view on the board back to its
-    // place here once the inventory's item views exist.
+    if (ItemView* view = returned ? returned->GetDragView() : nullptr) {
+        view->ResetPosition();
+    }
 }
 
-void Board::PickUpItem(PuzzleItem&, PopupActiveZone* zone)
+void Board::PickUpItem(PuzzleItem& item, PopupActiveZone* zone)
 {
     m_TakenZone = zone;
-    // The item's own view comes to the front and follows the pointer here once the inventory's
-    // item views exist.
+    ItemView* view = item.GetDragView();
+    if (!view) {
+        return;
+    }
+    view->MoveToFront();
+    float x = 0.0f;
+    float y = 0.0f;
+    GetMouseLocalPosition(x, y);
+    view->MoveTo(std::floor(x - view->GetWidth() / 2.0f), std::floor(y - view->GetHeight() / 2.0f));
+    // The press that took it from its zone carries on as the drag of its view.
+    if (view->GetDragEnabled()) {
+        static_cast<KavellEngine::DraggableMovie*>(view)->OnMouseDown(view->GetHandle(), kLeftButton);
+    }
 }
 
 void Board::SetCursorItem(PuzzleItem* item)

@@ -35,18 +35,6 @@ void PlayCellSound(const char16_t* name)
     }
 }
 
-// The last "_"-separated part of the scene's package names the art of its pictures.
-String PackageSuffix(const PuzzleItem& item)
-{
-    const IPuzzleBoard* board = item.GetBoard();
-    const SceneInfo* scene = board ? board->GetScene() : nullptr;
-    KavellEngine::StringList parts;
-    if (scene) {
-        KavellEngine::SplitString(scene->GetPackage(), parts, u'_', false);
-    }
-    return parts.empty() ? String() : parts.back();
-}
-
 } // namespace
 
 void ItemCell::Init(const String& name)
@@ -109,7 +97,7 @@ void ItemCell::MakeView(PuzzleItem& item)
         return;
     }
     const String viewName = item.GetView();
-    const String suffix = PackageSuffix(item);
+    const String suffix = item.GetArtSuffix();
     const String definition = suffix.IsEmpty() ? viewName : Format(u"%s_%s", viewName, suffix);
     auto* view = InstanceAs<ItemView>(
         list->CreateChild(definition, Format(u"%s_%s", viewName, GetName()), ItemView::StaticClass()));

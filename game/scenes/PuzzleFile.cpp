@@ -58,6 +58,9 @@ void Puzzle::Clear()
     m_ScenePopups.clear();
     m_MinigamePopups.clear();
     m_Definitions.clear();
+    for (const std::unique_ptr<PuzzleItem>& item : m_Items) {
+        item->RemoveDragView();
+    }
     m_Items.clear();
     m_CurrentPopup = WeakHandle();
     m_OverGlowZone = nullptr;

@@ -99,11 +99,54 @@ void PuzzleItem::SetInventoryCell(ItemCell* cell)
 void PuzzleItem::SendViewHome()
 {
     const ItemCell* cell = GetInventoryCell();
-    if (ItemView* view = cell ? cell->GetView() : GetDragView()) {
+    if (ItemView* view = cell ? cell->GetView() : nullptr) {
         view->ResetPosition();
+    } else if (m_Board && HasDragView()) {
+        m_Board->ReturnHeldItem(this, false);
     } else if (m_Board) {
         m_Board->ClearHeldItem();
     }
+}
+
+String PuzzleItem::GetArtSuffix() const
+{
+    const SceneInfo* scene = m_Board ? m_Board->GetScene() : nullptr;
+    KavellEngine::StringList parts;
+    if (scene) {
+        KavellEngine::SplitString(scene->GetPackage(), parts, u'_', false);
+    }
+    return parts.empty() ? String() : parts.back();
+}
+
+void PuzzleItem::MakeDragView(KavellEngine::Instance_Movie& boardMovie)
+{
+    KavellEngine::StringList names;
+    KavellEngine::SplitString(m_View, names, u'.', false);
+    const String last = names.empty() ? m_View : names.back();
+    const String suffix = GetArtSuffix();
+    const String definition = suffix.IsEmpty() ? last : Format(u"%s_%s", last, suffix);
+    const String name = suffix.IsEmpty() ? Format(u"%s_%s", m_View, m_View) : Format(u"%s_%s_%s", m_View, m_View, suffix);
+    // A board that loads its puzzle again finds the view it made the first time.
+    WeakHandle made = boardMovie.CreateChild(definition, name, ItemView::StaticClass());
+    auto* view = InstanceAs<ItemView>(made.IsValid() ? made : boardMovie.FindChildByPath(name));
+    if (!view) {
+        return;
+    }
+    m_DragView = view->GetHandle();
+    view->SetBoard(m_Board);
+    view->SetItem(this);
+    view->Attach(view->GetHandle());
+    view->MoveToBack();
+}
+
+void PuzzleItem::RemoveDragView()
+{
+    if (ItemView* view = GetDragView()) {
+        view->SetItem(nullptr);
+        view->SetBoard(nullptr);
+        view->RemoveFromParent(true);
+    }
+    m_DragView = WeakHandle();
 }
 
 bool PuzzleItem::Read(const XmlNode& element)
@@ -174,10 +217,14 @@ bool PuzzleItem::CreateView(IPuzzleBoard& board)
         }
         m_Instance = found;
     }
-    // A draggable item's own view on the board is made here once the inventory's item views
-    // exist.
+    if (m_Kind == kItemDraggable) {
+        MakeDragView(boardMovie);
+    }
+    // A get item shows only in its popup; an item carried, combined or used has left the scene,
+    // and a scene entered again must not offer it a second time.
+    const bool leftScene = m_State == kInInventory || m_State == kInGroup || m_State == kInUsed;
     auto* picture = m_Instance.GetAs<Instance_Base>();
-    if (picture && m_Kind == kItemGet) {
+    if (picture && (m_Kind == kItemGet || leftScene)) {
         picture->SetVisible(false);
         m_OnScene = false;
     }

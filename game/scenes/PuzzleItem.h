@@ -6,6 +6,7 @@
 #include "engine/core/String.h"
 
 namespace KavellEngine {
+class Instance_Movie;
 class XmlNode;
 }
 
@@ -77,9 +78,15 @@ public:
     // The inventory cell that shows the item, or null.
     ItemCell* GetInventoryCell() const;
     void SetInventoryCell(ItemCell* cell);
-    // The item's picture in its cell, else its own view on the board, goes back where it came
-    // from; without either the board simply lets go of it.
+    // The item's picture in its cell goes back there; an item with its own view on the board is
+    // returned by the board, which gives the zone it was taken from its picture back; without
+    // either the board simply lets go of it.
     void SendViewHome();
+    // The last "_"-separated part of the scene's package, which names the art of the item's
+    // pictures; empty when the package has none.
+    KavellEngine::String GetArtSuffix() const;
+    // A draggable item's view on the board goes with the item.
+    void RemoveDragView();
 
     const KavellEngine::String& GetId() const { return m_Id; }
     int32_t GetState() const { return m_State; }
@@ -96,6 +103,7 @@ public:
 
 protected:
     void WriteUsesLeft(KavellEngine::XmlNode& element) const;
+    void MakeDragView(KavellEngine::Instance_Movie& boardMovie);
 
     bool m_OnScene = false;
     KavellEngine::WeakHandle m_Instance;

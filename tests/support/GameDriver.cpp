@@ -257,18 +257,30 @@ void GameDriver::Click(int x, int y, int button)
 
 void GameDriver::Drag(int fromX, int fromY, int toX, int toY)
 {
+    Press(fromX, fromY);
+    MoveMouse(toX, toY);
+    Step();
+    Release();
+}
+
+void GameDriver::Press(int x, int y)
+{
     Platform::TestWindow* window = Window();
     if (!window) {
         return;
     }
-    MoveMouse(fromX, fromY);
+    MoveMouse(x, y);
     window->UserButton(0, true);
     Pump();
     Step();
-    MoveMouse(toX, toY);
-    Step();
-    window->UserButton(0, false);
-    Pump();
+}
+
+void GameDriver::Release()
+{
+    if (Platform::TestWindow* window = Window()) {
+        window->UserButton(0, false);
+        Pump();
+    }
 }
 
 bool GameDriver::ClickCentre(const std::string& path)

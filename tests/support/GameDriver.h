@@ -78,6 +78,10 @@ public:
     // Presses at one point, moves to the other with a step on the way (widgets follow a drag in
     // their steps) and lets go there.
     void Drag(int fromX, int fromY, int toX, int toY);
+    // The two halves of a drag, for a hand that stops on its way: the left button pressed at a
+    // point, with a step, and let go wherever the pointer then is.
+    void Press(int x, int y);
+    void Release();
     // At the centre of the named instance's bounds; false when it is not there.
     bool ClickCentre(const std::string& path);
     // At a pixel of the instance's topmost image that is opaque, the one nearest the image's

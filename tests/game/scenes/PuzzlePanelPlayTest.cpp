@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Instance_Movie.h"
+#include "game/scenes/Board.h"
+#include "game/scenes/ItemCell.h"
+#include "game/scenes/ItemCombination.h"
+#include "game/scenes/Puzzle.h"
+#include "game/scenes/PuzzleItem.h"
+#include "game/scenes/PuzzlePanel.h"
+#include "game/shell/SceneInfo.h"
+#include "tests/support/GameDriver.h"
+#include "tests/support/TempFolder.h"
+
+using KavellEngine::Instance_Base;
+using KavellEngine::String;
+using KavellTest::GameDriver;
+using Petalwick::PuzzlePanel;
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+const std::string kPanel = "lobby_storeroom.ISpyPanel_esc";
+
+// The storeroom, the lobby's scene at level 4, entered from the map and taking clicks.
+bool EnterStoreroom(GameDriver& game)
+{
+    return game.EnterScene("lobby") && game.GetBoard()->GetScene()->m_Name == u"lobby_storeroom_1" &&
+           game.StepUntil([&] { return game.GetBoard()->IsInputReady(); }, 600);
+}
+
+PuzzlePanel& Inventory(GameDriver& game)
+{
+    return *dynamic_cast<PuzzlePanel*>(game.GetBoard()->GetPanel());
+}
+
+// The ids the cells hold, "-" for an empty one.
+Strings Carried(GameDriver& game)
+{
+    Strings ids;
+    for (const Petalwick::ItemCell* cell : Inventory(game).GetCells()) {
+        ids.push_back(cell->GetItem() ? cell->GetItem()->GetId().ToUtf8() : "-");
+    }
+    return ids;
+}
+
+void Centre(GameDriver& game, const std::string& path, int& x, int& y)
+{
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+    game.Find(path)->GetBounds(left, top, right, bottom);
+    x = static_cast<int>((left + right) / 2);
+    y = static_cast<int>((top + bottom) / 2);
+}
+
+void HoverCell(GameDriver& game, int number)
+{
+    int x = 0;
+    int y = 0;
+    Centre(game, kPanel + ".list.cell_" + std::to_string(number), x, y);
+    game.MoveMouse(x, y);
+    game.Step(3);
+}
+
+bool IsShown(GameDriver& game, const std::string& path)
+{
+    const Instance_Base* instance = game.Find(path);
+    return instance && instance->GetVisible();
+}
+
+class PuzzlePanelPlayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        game.SeedStore({{.name = "Ann", .level = 4, .tutorialBalloons = false}}, "Ann");
+        ASSERT_TRUE(game.StartOnMap());
+        ASSERT_TRUE(EnterStoreroom(game));
+    }
+
+    KavellTest::TempFolder user;
+    GameDriver game{user.Path()};
+};
+
+} // namespace
+
+// What the player carries is in the cells again when the storeroom is entered after a restart:
+// the candle and the ribbon in their cells, the oily rag made of the oil can and the rag with
+// both its parts showing, and nothing of it back in the room.
+TEST_F(PuzzlePanelPlayTest, TheInventoryIsRestoredFromTheSave)
+{
+    ASSERT_TRUE(game.ClickOpaque("lobby_storeroom.candle"));
+    ASSERT_TRUE(game.ClickOpaque("lobby_storeroom.ribbon"));
+    ASSERT_TRUE(game.ClickOpaque("lobby_storeroom.oil_can"));
+    ASSERT_TRUE(game.ClickCentre("lobby_storeroom.toolbox"));
+    game.Step(2);
+    ASSERT_TRUE(game.ClickOpaque("lobby_storeroom.toolbox_popup.rag"));
+    game.Step(60);
+    ASSERT_TRUE(game.ClickCentre("lobby_storeroom.toolbox_popup.frame.cross"));
+    game.Step(2);
+    int fromX = 0;
+    int fromY = 0;
+    int toX = 0;
+    int toY = 0;
+    Centre(game, kPanel + ".list.rag_cell_4", fromX, fromY);
+    Centre(game, kPanel + ".list.cell_3", toX, toY);
+    game.Drag(fromX, fromY, toX, toY);
+    game.Step(2);
+    ASSERT_EQ(Carried(game), (Strings{"candle", "ribbon", "oil_can_group", "-", "-", "-"}));
+    game.Close();
+
+    GameDriver again(user.Path());
+    ASSERT_TRUE(again.StartOnMap());
+    ASSERT_TRUE(EnterStoreroom(again));
+    EXPECT_EQ(Carried(again), (Strings{"candle", "ribbon", "oil_can_group", "-", "-", "-"}));
+    auto* oilyRag = dynamic_cast<Petalwick::ItemCombination*>(Inventory(again).GetCells()[2]->GetItem());
+    ASSERT_NE(oilyRag, nullptr);
+    EXPECT_TRUE(oilyRag->IsComplete());
+    EXPECT_EQ(oilyRag->GetUsesLeft(), 2);
+    EXPECT_TRUE(IsShown(again, kPanel + ".list.oily_rag_cell_3.oil_part"));
+    EXPECT_TRUE(IsShown(again, kPanel + ".list.oily_rag_cell_3.rag_part"));
+    EXPECT_TRUE(IsShown(again, kPanel + ".list.candle_cell_1"));
+    EXPECT_FALSE(IsShown(again, "lobby_storeroom.candle"));
+    EXPECT_FALSE(IsShown(again, "lobby_storeroom.oil_can"));
+    HoverCell(again, 3);
+    EXPECT_EQ(again.GetBoard()->GetPanel()->GetMessageText1(), u"An oily rag");
+}
+
+// The panel's map button takes the player from the storeroom back to the map.
+TEST_F(PuzzlePanelPlayTest, TheMapButtonLeavesTheSceneForTheMap)
+{
+    Inventory(game).OnMapButton();
+    ASSERT_TRUE(game.StepUntil([&] { return game.MapRuns(); }, 300));
+    EXPECT_EQ(game.GetBoard(), nullptr);
+}
