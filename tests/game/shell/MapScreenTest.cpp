@@ -73,7 +73,7 @@ TEST_F(MapScreenTest, LevelsAdvanceToDefinedLevelsAndLightTheirViews)
         {"map.winlevel", 2, {true, 0, 0}, {true, 2, 3}},
         {"map.gotolevel 0", 2, {true, 0, 0}, {true, 2, 3}},
         {"map.gotolevel 33", 2, {true, 0, 0}, {true, 2, 3}},
-        {"map.gotolevel 7", 2, {true, 0, 0}, {true, 2, 3}},
+        {"map.gotolevel 31", 2, {true, 0, 0}, {true, 2, 3}},
         // Level 3: the casino's room in the lobby, in the casino look; the bakery has no scene.
         {"map.winlevel", 3, {true, 1, 0}, {false}},
         // Level 4: the storeroom in the lobby, in the puzzle look; the bakery has no scene.
@@ -82,8 +82,11 @@ TEST_F(MapScreenTest, LevelsAdvanceToDefinedLevelsAndLightTheirViews)
         {"map.winlevel", 5, {true, 3, 0}, {false}},
         // Level 6 is the reception's alone.
         {"map.winlevel", 6, {false}, {false}},
+        // Level 7: the close-ups, the sitting room in the lobby and the jeweller's visit in the
+        // bakery, both in the puzzle look.
+        {"map.winlevel", 7, {true, 3, 0}, {true, 3, 0}},
         // Every scene of the last level is won: no level follows, and no view stays lit.
-        {"map.winlevel", 6, {false}, {false}},
+        {"map.winlevel", 7, {false}, {false}},
         // Level 1 is won already: entering the map moves on to level 2 at once, itself won.
         {"map.gotolevel 1", 2, {false}, {false}},
     };

@@ -1,0 +1,73 @@
+#include "tests/game/scenes/plays/CloseupsRoomPlay.h"
+
+#include <string>
+
+#include "engine/scene/Screen.h"
+#include "game/scenes/Board.h"
+#include "game/scenes/Popup.h"
+#include "game/scenes/Puzzle.h"
+#include "tests/support/GameDriver.h"
+
+namespace KavellTest {
+
+namespace {
+
+bool OpenCloseUp(GameDriver& game, const std::string& zone, const char16_t* popup)
+{
+    Petalwick::Puzzle* puzzle = game.GetBoard()->GetPuzzle();
+    if (!puzzle || !game.ClickCentre("closeups.closeups_spopup." + zone)) {
+        return false;
+    }
+    Petalwick::Popup* opened = puzzle->FindPopup(KavellEngine::String(popup));
+    if (!game.StepUntil([&] { return opened && opened->IsOpen() && opened->GetVisible(); }, 120)) {
+        return false;
+    }
+    game.Step(10);
+    return true;
+}
+
+bool CloseCloseUp(GameDriver& game, const std::string& popup)
+{
+    const bool clicked = game.ClickCentre("closeups." + popup + ".frame.cross");
+    return clicked && game.StepUntil([&] { return !game.GetBoard()->GetPuzzle()->GetCurrentPopup(); }, 120);
+}
+
+bool OpenAndCloseAlbum(GameDriver& game)
+{
+    if (!game.ClickCentre("closeups.album") ||
+        !game.StepUntil([&] { return game.IsScreenOpen("_dialogs.Album Open_p1"); }, 120) ||
+        game.GetBoard()->GetState() != Petalwick::Board::kPaused) {
+        return false;
+    }
+    game.Step(30);
+    return game.ClickCentre("_dialogs.Album Open_p1.Close_btn") &&
+           game.StepUntil([&] { return game.GetBoard()->GetState() == Petalwick::Board::kPlaying; }, 200);
+}
+
+} // namespace
+
+bool PlayCloseupsRoom(GameDriver& game)
+{
+    if (!game.GetBoard() || !OpenCloseUp(game, "bracelet_box", u"bracelet_popup")) {
+        return false;
+    }
+    for (const char* charm : {"charm_rose", "charm_heart", "charm_bell"}) {
+        if (!game.ClickCentre(std::string("closeups.bracelet_popup.") + charm)) {
+            return false;
+        }
+        game.Step(5);
+    }
+    if (!CloseCloseUp(game, "bracelet_popup") || !OpenAndCloseAlbum(game) || !OpenCloseUp(game, "phone", u"phone_popup")) {
+        return false;
+    }
+    // The room's code, the line's, and the call.
+    for (const char key : std::string("3142718c")) {
+        if (!game.ClickCentre(std::string("closeups.phone_popup.logic.keyboard.key_") + key)) {
+            return false;
+        }
+        game.Step(3);
+    }
+    return game.StepUntil([&] { return game.GetBoard() && game.GetBoard()->IsWonOrWinning(); }, 120);
+}
+
+} // namespace KavellTest
