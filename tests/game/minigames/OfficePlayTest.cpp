@@ -211,6 +211,10 @@ TEST_F(OfficePlayTest, TheShreddedPageIsPiecedBackTogether)
 TEST_F(OfficePlayTest, TheElevatorsBoardsAreSolvedByDraggingTheirTiles)
 {
     ASSERT_NE(Open("elevator", u"hexiom_popup"), nullptr);
+    const auto* left = Get<KavellEngine::Instance_Text>("hexiom_logic.list.count");
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->GetTextString().ToUtf8(), "3");
+    int solved = 0;
     for (const char* name : {"game1", "game2", "game3"}) {
         SCOPED_TRACE(name);
         auto* board = Get<HexiomGame>(std::string("hexiom_popup.") + name);
@@ -222,6 +226,9 @@ TEST_F(OfficePlayTest, TheElevatorsBoardsAreSolvedByDraggingTheirTiles)
         EXPECT_FALSE(board->GetInputEnabled());
         EXPECT_EQ(ZoneMessage(String::FromAscii(name)),
                   "|S|MSG|There! That should trigger the elevator doors to open. Fingers crossed...|");
+        // The solving swap reported the board to its host, which counts one board fewer.
+        EXPECT_EQ(left->GetTextString().ToUtf8(), std::to_string(3 - ++solved));
+        EXPECT_EQ(puzzle->FindScenePopup(String(u"Hole_spopup"))->GetFrameIndex(), solved == 3 ? 1 : 0);
     }
     EXPECT_TRUE(IsPlaying(u"one_hexion_finished"));
     // The host lit a bulb for each board, counts none left, and opened the elevator.
