@@ -341,6 +341,7 @@ TEST_F(OfficePlayTest, TheTangramLockIsFilledWithItsPieces)
 TEST_F(OfficePlayTest, EveryCornerAndThenTheComputerWinTheOffice)
 {
     ASSERT_TRUE(KavellTest::PlayLobbyOffice(game));
+    EXPECT_EQ(game.GetBoard()->GetSingleMisses(), 0) << "no press of the mini-games counts as a bad click";
     // The computer's popup stays up under the won scene's message.
     for (const char16_t* popup : {u"hexiom_popup", u"pipes_popup", u"tangram_popup", u"shredder_popup"}) {
         EXPECT_FALSE(puzzle->FindPopup(String(popup))->IsOpen()) << String(popup).ToUtf8();
@@ -464,4 +465,23 @@ TEST(OfficeBalloonTest, TheFirstPieceTakenUpExplainsTheLock)
     ASSERT_NE(board, nullptr);
     EXPECT_TRUE(board->GetPlayerPieces()[0].m_Usable);
     EXPECT_TRUE(board->GetPlayerPieces()[1].m_Usable);
+}
+
+// With balloons on, the balloons that explain the messages and the lock come up on the way and
+// are answered, and the office is won all the same.
+TEST(OfficeBalloonTest, TheOfficeIsPlayedThroughPastItsBalloons)
+{
+    KavellTest::TempFolder user;
+    GameDriver game(user.Path());
+    KavellEngine::GetThreadRandom().Seed(31);
+    game.SeedStore({{.name = "Ann", .level = 5, .tutorialBalloons = true}}, "Ann");
+    ASSERT_TRUE(game.StartOnMap());
+    ASSERT_TRUE(KavellTest::EnterLobbyOffice(game));
+    ASSERT_TRUE(KavellTest::PlayLobbyOffice(game));
+    EXPECT_EQ(game.GetBoard()->GetSingleMisses(), 0);
+    ProfileInfo* info = GetCurrentProfileInfo();
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->IsTutorialShown(String(u"Game_TangramsBalloon")));
+    EXPECT_TRUE(info->IsTutorialShown(String(u"Game_AboutHintMessagesBalloon")));
+    EXPECT_TRUE(KavellTest::LeaveWonScene(game));
 }
