@@ -211,6 +211,10 @@ TEST_F(OfficePlayTest, TheShreddedPageIsPiecedBackTogether)
 TEST_F(OfficePlayTest, TheElevatorsBoardsAreSolvedByDraggingTheirTiles)
 {
     ASSERT_NE(Open("elevator", u"hexiom_popup"), nullptr);
+    const auto* left = Get<KavellEngine::Instance_Text>("hexiom_logic.list.count");
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->GetTextString().ToUtf8(), "3");
+    int solved = 0;
     for (const char* name : {"game1", "game2", "game3"}) {
         SCOPED_TRACE(name);
         auto* board = Get<HexiomGame>(std::string("hexiom_popup.") + name);
@@ -222,6 +226,9 @@ TEST_F(OfficePlayTest, TheElevatorsBoardsAreSolvedByDraggingTheirTiles)
         EXPECT_FALSE(board->GetInputEnabled());
         EXPECT_EQ(ZoneMessage(String::FromAscii(name)),
                   "|S|MSG|There! That should trigger the elevator doors to open. Fingers crossed...|");
+        // The solving swap reported the board to its host, which counts one board fewer.
+        EXPECT_EQ(left->GetTextString().ToUtf8(), std::to_string(3 - ++solved));
+        EXPECT_EQ(puzzle->FindScenePopup(String(u"Hole_spopup"))->GetFrameIndex(), solved == 3 ? 1 : 0);
     }
     EXPECT_TRUE(IsPlaying(u"one_hexion_finished"));
     // The host lit a bulb for each board, counts none left, and opened the elevator.
@@ -334,6 +341,7 @@ TEST_F(OfficePlayTest, TheTangramLockIsFilledWithItsPieces)
 TEST_F(OfficePlayTest, EveryCornerAndThenTheComputerWinTheOffice)
 {
     ASSERT_TRUE(KavellTest::PlayLobbyOffice(game));
+    EXPECT_EQ(game.GetBoard()->GetSingleMisses(), 0) << "no press of the mini-games counts as a bad click";
     // The computer's popup stays up under the won scene's message.
     for (const char16_t* popup : {u"hexiom_popup", u"pipes_popup", u"tangram_popup", u"shredder_popup"}) {
         EXPECT_FALSE(puzzle->FindPopup(String(popup))->IsOpen()) << String(popup).ToUtf8();
@@ -457,4 +465,23 @@ TEST(OfficeBalloonTest, TheFirstPieceTakenUpExplainsTheLock)
     ASSERT_NE(board, nullptr);
     EXPECT_TRUE(board->GetPlayerPieces()[0].m_Usable);
     EXPECT_TRUE(board->GetPlayerPieces()[1].m_Usable);
+}
+
+// With balloons on, the balloons that explain the messages and the lock come up on the way and
+// are answered, and the office is won all the same.
+TEST(OfficeBalloonTest, TheOfficeIsPlayedThroughPastItsBalloons)
+{
+    KavellTest::TempFolder user;
+    GameDriver game(user.Path());
+    KavellEngine::GetThreadRandom().Seed(31);
+    game.SeedStore({{.name = "Ann", .level = 5, .tutorialBalloons = true}}, "Ann");
+    ASSERT_TRUE(game.StartOnMap());
+    ASSERT_TRUE(KavellTest::EnterLobbyOffice(game));
+    ASSERT_TRUE(KavellTest::PlayLobbyOffice(game));
+    EXPECT_EQ(game.GetBoard()->GetSingleMisses(), 0);
+    ProfileInfo* info = GetCurrentProfileInfo();
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->IsTutorialShown(String(u"Game_TangramsBalloon")));
+    EXPECT_TRUE(info->IsTutorialShown(String(u"Game_AboutHintMessagesBalloon")));
+    EXPECT_TRUE(KavellTest::LeaveWonScene(game));
 }

@@ -11,13 +11,11 @@
 // a mirrored byte and three zero bytes.
 #include <array>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tools/samplegen/DescriptionRunner.h"
 #include "tools/samplegen/GeneratorFiles.h"
 
 namespace {
@@ -45,12 +43,6 @@ struct PuzzleFile {
     std::vector<Outline> outlines;
     int line = 0;
 };
-
-int Fail(const std::string& message)
-{
-    std::fprintf(stderr, "kavell_samplepuzzle: %s\n", message.c_str());
-    return 1;
-}
 
 bool ParseInt(const std::string& text, int32_t& out)
 {
@@ -140,28 +132,28 @@ bool Parse(const std::string& text, std::vector<PuzzleFile>& files, std::string&
     return true;
 }
 
-void PutInt32(std::vector<uint8_t>& bytes, int32_t value)
+void PutInt32(std::string& bytes, int32_t value)
 {
     const auto bits = static_cast<uint32_t>(value);
     for (int shift = 0; shift < 32; shift += 8) {
-        bytes.push_back(static_cast<uint8_t>(bits >> shift));
+        bytes.push_back(static_cast<char>(bits >> shift));
     }
 }
 
-std::vector<uint8_t> Encode(const PuzzleFile& file)
+std::string Encode(const PuzzleFile& file)
 {
-    std::vector<uint8_t> bytes;
+    std::string bytes;
     PutInt32(bytes, static_cast<int32_t>(file.outlines.size()));
     for (const Outline& outline : file.outlines) {
-        std::vector<uint8_t> name(kNameSize, 0);
-        std::copy(outline.name.begin(), outline.name.end(), name.begin());
-        bytes.insert(bytes.end(), name.begin(), name.end());
+        std::string name = outline.name;
+        name.resize(kNameSize, '\0');
+        bytes += name;
         for (const Piece& piece : outline.pieces) {
             PutInt32(bytes, piece.x);
             PutInt32(bytes, piece.y);
             PutInt32(bytes, piece.turns);
             bytes.push_back(piece.mirrored ? 1 : 0);
-            bytes.insert(bytes.end(), kPieceSize - 13, 0);
+            bytes.append(kPieceSize - 13, '\0');
         }
     }
     return bytes;
@@ -171,27 +163,12 @@ std::vector<uint8_t> Encode(const PuzzleFile& file)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        return Fail("usage: kavell_samplepuzzle DESCRIPTION OUTPUT_FOLDER");
-    }
-    std::string text;
-    if (!SampleGen::ReadWholeFile(argv[1], text)) {
-        return Fail(std::string("cannot read ") + argv[1]);
-    }
-    std::vector<PuzzleFile> files;
-    std::string error;
-    if (!Parse(text, files, error)) {
-        return Fail(std::string(argv[1]) + ":" + error);
-    }
-    for (const PuzzleFile& file : files) {
-        const std::filesystem::path path = std::filesystem::path(argv[2]) / file.file;
-        std::error_code failure;
-        std::filesystem::create_directories(path.parent_path(), failure);
-        const std::vector<uint8_t> bytes = Encode(file);
-        std::ofstream out(path, std::ios::binary);
-        if (failure || !out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-            return Fail("cannot write " + path.string());
-        }
-    }
-    return 0;
+    SampleGen::DescriptionTool<PuzzleFile> tool;
+    tool.name = "kavell_samplepuzzle";
+    tool.parse = Parse;
+    tool.make = [](const PuzzleFile& file, std::string& bytes, std::string&) {
+        bytes = Encode(file);
+        return true;
+    };
+    return SampleGen::RunDescriptionTool(tool, argc, argv);
 }

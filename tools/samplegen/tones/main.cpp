@@ -7,14 +7,12 @@
 // shapes the start and the end so that nothing clicks. "#" starts a comment.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tools/samplegen/DescriptionRunner.h"
 #include "tools/samplegen/GeneratorFiles.h"
 #include "tools/samplegen/tones/VorbisEncode.h"
 
@@ -31,12 +29,6 @@ struct Tone {
     double fade = 0.01;
     int channels = 1;
 };
-
-int Fail(const std::string& message)
-{
-    std::fprintf(stderr, "kavell_sampletones: %s\n", message.c_str());
-    return 1;
-}
 
 bool ParseNumber(const std::string& text, double& out)
 {
@@ -138,28 +130,12 @@ std::vector<float> Synthesize(const Tone& tone)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        return Fail("usage: kavell_sampletones DESCRIPTION OUTPUT_FOLDER");
-    }
-    std::string text;
-    if (!SampleGen::ReadWholeFile(argv[1], text)) {
-        return Fail(std::string("cannot read ") + argv[1]);
-    }
-    std::vector<Tone> tones;
-    std::string error;
-    if (!Parse(text, tones, error)) {
-        return Fail(std::string(argv[1]) + ":" + error);
-    }
-    const std::filesystem::path output = argv[2];
-    for (const Tone& tone : tones) {
-        const std::filesystem::path file = output / tone.file;
-        std::error_code failure;
-        std::filesystem::create_directories(file.parent_path(), failure);
-        const std::string bytes = KavellSample::EncodeVorbis(Synthesize(tone), tone.channels, kRate, 0.4f);
-        std::ofstream target(file, std::ios::binary);
-        if (failure || !(target << bytes)) {
-            return Fail(std::string(argv[1]) + ":" + std::to_string(tone.line) + ": cannot write " + file.string());
-        }
-    }
-    return 0;
+    SampleGen::DescriptionTool<Tone> tool;
+    tool.name = "kavell_sampletones";
+    tool.parse = Parse;
+    tool.make = [](const Tone& tone, std::string& bytes, std::string&) {
+        bytes = KavellSample::EncodeVorbis(Synthesize(tone), tone.channels, kRate, 0.4f);
+        return true;
+    };
+    return SampleGen::RunDescriptionTool(tool, argc, argv);
 }

@@ -7,14 +7,12 @@
 //   slide FRAMES                  starts a picture shown for that many frames; the lines after
 //                                 it are its layers, in the form of the image descriptions
 // "#" starts a comment.
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tools/samplegen/Canvas.h"
+#include "tools/samplegen/DescriptionRunner.h"
 #include "tools/samplegen/GeneratorFiles.h"
 #include "tools/samplegen/ImageDescription.h"
 #include "tools/samplegen/TextRasterizer.h"
@@ -40,12 +38,6 @@ struct Video {
     int fps = 0;
     std::vector<Slide> slides;
 };
-
-int Fail(const std::string& message)
-{
-    std::fprintf(stderr, "kavell_samplevideo: %s\n", message.c_str());
-    return 1;
-}
 
 bool Parse(const std::string& text, std::vector<Video>& videos, std::string& error)
 {
@@ -123,51 +115,26 @@ bool DrawSlide(const Video& video, const Slide& slide, SampleGen::TextRasterizer
 
 int main(int argc, char** argv)
 {
-    std::string fonts = KAVELL_SAMPLEGEN_FONTS;
-    std::vector<std::string> paths;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--fonts" && i + 1 < argc) {
-            fonts = argv[++i];
-        } else {
-            paths.push_back(arg);
-        }
-    }
-    if (paths.size() != 2) {
-        return Fail("usage: kavell_samplevideo [--fonts FOLDER] DESCRIPTION OUTPUT_FOLDER");
-    }
-    std::string text;
-    if (!SampleGen::ReadWholeFile(paths[0], text)) {
-        return Fail("cannot read " + paths[0]);
-    }
-    std::vector<Video> videos;
-    std::string error;
-    if (!Parse(text, videos, error)) {
-        return Fail(paths[0] + ":" + error);
-    }
     SampleGen::TextRasterizer rasterizer;
-    if (!rasterizer.Open(fonts + "/DejaVuSans.ttf", fonts + "/DejaVuSans-Bold.ttf", error)) {
-        return Fail(error);
-    }
-    const std::filesystem::path output = paths[1];
-    for (const Video& video : videos) {
+    SampleGen::DescriptionTool<Video> tool;
+    tool.name = "kavell_samplevideo";
+    tool.fonts = KAVELL_SAMPLEGEN_FONTS;
+    tool.parse = Parse;
+    tool.prepare = [&rasterizer](const SampleGen::DescriptionRun& run, std::string& error) {
+        return rasterizer.Open(run.fonts + "/DejaVuSans.ttf", run.fonts + "/DejaVuSans-Bold.ttf", error);
+    };
+    tool.make = [&rasterizer](const Video& video, std::string& bytes, std::string& error) {
         std::vector<KavellSample::YCbCrPicture> pictures;
         for (const Slide& slide : video.slides) {
             std::vector<uint8_t> rgb;
             if (!DrawSlide(video, slide, rasterizer, rgb, error)) {
-                return Fail(paths[0] + ": " + error);
+                return false;
             }
             const KavellSample::YCbCrPicture picture = KavellSample::PictureFromRgb(rgb, video.width, video.height);
             pictures.insert(pictures.end(), static_cast<size_t>(slide.frames), picture);
         }
-        const std::string bytes = KavellSample::EncodeTheora(video.width, video.height, video.fps, KavellSample::ChromaLayout::Half420, pictures);
-        const std::filesystem::path file = output / video.file;
-        std::error_code failure;
-        std::filesystem::create_directories(file.parent_path(), failure);
-        std::ofstream out(file, std::ios::binary);
-        if (bytes.empty() || !(out << bytes)) {
-            return Fail(std::to_string(video.line) + ": cannot write " + file.string());
-        }
-    }
-    return 0;
+        bytes = KavellSample::EncodeTheora(video.width, video.height, video.fps, KavellSample::ChromaLayout::Half420, pictures);
+        return true;
+    };
+    return SampleGen::RunDescriptionTool(tool, argc, argv);
 }

@@ -17,8 +17,6 @@
 #include "game/scenes/Board.h"
 #include "game/scenes/Popup.h"
 #include "game/scenes/Puzzle.h"
-#include "game/shell/CurrentProfile.h"
-#include "game/shell/ProfileInfo.h"
 #include "game/shell/SceneInfo.h"
 
 namespace KavellTest {
@@ -40,18 +38,6 @@ template <typename T>
 T* Get(GameDriver& game, const std::string& path)
 {
     return dynamic_cast<T*>(game.Find(In(path)));
-}
-
-// The first piece taken up shows how the lock is played, once, when the player wants balloons.
-bool AnswerTangramBalloon(GameDriver& game)
-{
-    ProfileInfo* info = GetCurrentProfileInfo();
-    const String balloon(u"Game_TangramsBalloon");
-    if (!info || !info->m_TutorialBalloonsEnable || info->IsTutorialShown(balloon)) {
-        return true;
-    }
-    return game.StepUntil([&] { return game.IsScreenOpen("_dialogs.Game_TangramsBalloon"); }, 120) &&
-           game.AnswerScreen("Game_TangramsBalloon");
 }
 
 } // namespace
@@ -237,9 +223,11 @@ bool PlayOfficeTangram(GameDriver& game)
             return false;
         }
         game.Step(2);
-    }
-    if (!AnswerTangramBalloon(game)) {
-        return false;
+        // The first piece taken up shows how the lock is played, when the player wants
+        // balloons; the office waits for it to be answered.
+        if (!AnswerBalloons(game)) {
+            return false;
+        }
     }
     for (int32_t i = 0; i < Tangrams::kPieceCount; ++i) {
         DragTangramPieceHome(game, *board, i);
