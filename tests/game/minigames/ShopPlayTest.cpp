@@ -398,13 +398,19 @@ TEST_F(ShopPlayTest, EveryNameTheShopLooksUpExists)
     ASSERT_TRUE(Enter(1000));
     const KavellEngine::DefinitionLibrary& library = *KavellEngine::UserInterface::Get()->GetDefinitionLibrary();
     for (const char16_t* name : {u"Hud_BaI", u"ItemButton_BaI", u"ItemButton_create_BaI", u"Buy_Popup_BaI", u"BaI_Popup_BaI",
-                                 u"Game_EmptyReceptionBalloon", u"Game_ConfirmReceptionDialog", u"Big_Preview_b3"}) {
+                                 u"Game_EmptyReceptionBalloon", u"Game_ConfirmReceptionDialog", u"Big_Preview_b3",
+                                 u"Game_ConfirmReceptionEnd", u"Game_UsePointsToBuyBalloon", u"reception_phone_popup",
+                                 u"reception_letter27", u"pause_logic_spopup"}) {
         EXPECT_NE(KavellEngine::FindDefinition(String(name), -1, library), nullptr) << String(name).ToUtf8();
     }
     for (const char16_t* sound : {u"ui_24_item_or_new_upgrade_appears_in_scene", u"ui_36_on_change_upgrade"}) {
         EXPECT_TRUE(KavellEngine::Audio::Get()->HasSound(String(sound))) << String(sound).ToUtf8();
     }
     EXPECT_TRUE(KavellEngine::EffectLibrary::Get()->LoadEffect(String(u"kvr3_cards_3")));
+    // The fireworks that the last receptions light.
+    for (const char* child : {"_particles", "particles_fog"}) {
+        EXPECT_NE(game.FindMovie(std::string(kShopBoard) + "." + child), nullptr) << child;
+    }
 }
 
 // The band's button lies below the strip's window: the scroll bar brings it up, and buying the

@@ -7,8 +7,12 @@ namespace KavellTest {
 
 bool PlayReceptionSiteScene1(GameDriver& game)
 {
-    return OpenPopupOf(game, "Tables", kBuyPopup) && PressAndWaitGone(game, kBuyPopup, "BuyButton") &&
-           game.ClickCentre(std::string(kShopPanel) + ".done_bttn") && game.StepUntil([&] { return SceneWon(game); }, 60);
+    constexpr int32_t kArchPrice = 120;
+    if (CurrentCredits() >= kArchPrice &&
+        !(OpenPopupOf(game, "Arch", kBuyPopup) && PressAndWaitGone(game, kBuyPopup, "BuyButton"))) {
+        return false;
+    }
+    return PressDone(game) && game.StepUntil([&] { return SceneWon(game); }, 60);
 }
 
 } // namespace KavellTest

@@ -4,9 +4,9 @@
 
 namespace KavellTest {
 
-// The reception's first shop (level 2): the tables' flowers bought, the cheapest thing for sale,
-// and "Done", which wins the scene once something was bought. Starts with the shop open; whether
-// it was won.
+// The reception's first shop visit (level 2), from the shop playing: the player buys the flower
+// arch when the money allows and says "done" (confirming to leave when nothing was bought). True
+// once the scene is won.
 bool PlayReceptionSiteScene1(GameDriver& game);
 
 } // namespace KavellTest
