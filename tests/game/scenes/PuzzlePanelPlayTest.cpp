@@ -100,6 +100,8 @@ TEST_F(PuzzlePanelPlayTest, TheInventoryIsRestoredFromTheSave)
     game.Step(2);
     ASSERT_TRUE(game.ClickOpaque("lobby_storeroom.toolbox_popup.rag"));
     game.Step(60);
+    // Taken, the rag is no longer in the toolbox.
+    EXPECT_EQ(game.FindMovie("lobby_storeroom.toolbox_popup.rag")->GetFrame(), 1u);
     ASSERT_TRUE(game.ClickCentre("lobby_storeroom.toolbox_popup.frame.cross"));
     game.Step(2);
     int fromX = 0;
