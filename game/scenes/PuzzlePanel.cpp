@@ -39,13 +39,21 @@ IPuzzleBoard* PuzzlePanel::GetPuzzleBoard() const
     return m_PuzzleBoard ? m_PuzzleBoard : dynamic_cast<IPuzzleBoard*>(m_Board);
 }
 
-bool PuzzlePanel::EatsMouse(const WeakHandle& handle)
+bool PuzzlePanel::IsDragging() const
 {
-    const bool dragging = std::any_of(m_Cells.begin(), m_Cells.end(), [](const ItemCell* cell) {
+    const bool fromCell = std::any_of(m_Cells.begin(), m_Cells.end(), [](const ItemCell* cell) {
         const ItemView* view = cell->GetView();
         return view && view->IsDragging();
     });
-    return !dragging && GamePanel::EatsMouse(handle);
+    const IPuzzleBoard* board = GetPuzzleBoard();
+    const PuzzleItem* held = board ? board->GetHeldItem() : nullptr;
+    const ItemView* carried = held ? held->GetDragView() : nullptr;
+    return fromCell || (carried && carried->IsDragging());
+}
+
+bool PuzzlePanel::EatsMouse(const WeakHandle& handle)
+{
+    return !IsDragging() && ((m_MouseEater.IsValid() && handle == m_MouseEater) || GamePanel::EatsMouse(handle));
 }
 
 void PuzzlePanel::OnReady(const WeakHandle& handle)
@@ -56,6 +64,8 @@ void PuzzlePanel::OnReady(const WeakHandle& handle)
     }
     if (auto* eater = ChildAs<Instance_Movie>(this, u"for_mouse_eat")) {
         eater->SetEatingMouse(true);
+        eater->SetEventHandler(this);
+        m_MouseEater = eater->GetHandle();
     }
     BindWidgets();
     m_Ready = true;

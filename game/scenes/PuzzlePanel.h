@@ -36,8 +36,9 @@ class PuzzlePanel : public GamePanel {
     IPuzzleBoard* GetPuzzleBoard() const;
     void SetPuzzleBoard(IPuzzleBoard* board) { m_PuzzleBoard = board; }
 
-    // IInstanceEventHandler: while one of its pictures is dragged out over the scene, the panel
-    // lets the pointer through to what lies under the picture.
+    // IInstanceEventHandler: the panel's background ("for_mouse_eat") takes the pointer for the
+    // panel, so a press there reaches the panel; while something is dragged the panel lets the
+    // pointer through, so that the drop reaches what lies beneath.
     bool EatsMouse(const KavellEngine::WeakHandle& handle) override;
     void OnReady(const KavellEngine::WeakHandle& handle) override;
     void OnMouseDown(const KavellEngine::WeakHandle& handle, int32_t button) override;
@@ -52,8 +53,11 @@ private:
     // The message of the item in the cell under the pointer; true when one was shown.
     bool ShowItemUnderPointer();
 
+    bool IsDragging() const;
+
     std::vector<ItemCell*> m_Cells;
     IPuzzleBoard* m_PuzzleBoard = nullptr;
+    KavellEngine::WeakHandle m_MouseEater;
 };
 
 } // namespace Petalwick

@@ -92,6 +92,14 @@ protected:
 
     PopupActiveZone& Zone(const char16_t* id) { return *puzzle->FindActiveZone(String(id), true); }
 
+    // What the message bar says while the pointer rests there.
+    std::string HoverMessage(Point at)
+    {
+        game.MoveMouse(at.x, at.y);
+        game.Step(3);
+        return board->GetPanel()->GetMessageText1().ToUtf8();
+    }
+
     // The crate's view lies at its place behind the room, the board holds nothing and the crate
     // stands where it always stood.
     void ExpectCrateBack()
@@ -182,6 +190,9 @@ TEST_F(DraggedItemTest, TheCrateSetUnderTheLampStaysThere)
 {
     const Point from = Centre(game, kCrate);
     const Point to = Centre(game, kLamp);
+    // Over the shelves' things their own messages speak, not the room's.
+    EXPECT_EQ(HoverMessage(from), "A heavy crate");
+    EXPECT_EQ(HoverMessage(to), "An old oil lamp");
     game.Drag(from.x, from.y, to.x, to.y);
     game.Step(2);
     EXPECT_TRUE(KavellEngine::Audio::Get()->IsSoundPlaying(String(u"ui_26_item_sets_on_place")));
@@ -193,6 +204,7 @@ TEST_F(DraggedItemTest, TheCrateSetUnderTheLampStaysThere)
     EXPECT_EQ(PictureFrame(Zone(u"crate")), 2u);
     EXPECT_EQ(PictureFrame(Zone(u"lamp")), 1u);
     EXPECT_EQ(Zone(u"lamp").GetMessageText1(), u"The lamp burns");
+    EXPECT_EQ(HoverMessage(to), "The lamp burns");
     // A press where the crate stood carries nothing away.
     game.Click(from.x, from.y);
     game.Step();

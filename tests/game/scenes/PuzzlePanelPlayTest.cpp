@@ -100,6 +100,8 @@ TEST_F(PuzzlePanelPlayTest, TheInventoryIsRestoredFromTheSave)
     game.Step(2);
     ASSERT_TRUE(game.ClickOpaque("lobby_storeroom.toolbox_popup.rag"));
     game.Step(60);
+    // Taken, the rag is no longer in the toolbox.
+    EXPECT_EQ(game.FindMovie("lobby_storeroom.toolbox_popup.rag")->GetFrame(), 1u);
     ASSERT_TRUE(game.ClickCentre("lobby_storeroom.toolbox_popup.frame.cross"));
     game.Step(2);
     int fromX = 0;
@@ -128,6 +130,51 @@ TEST_F(PuzzlePanelPlayTest, TheInventoryIsRestoredFromTheSave)
     EXPECT_FALSE(IsShown(again, "lobby_storeroom.oil_can"));
     HoverCell(again, 3);
     EXPECT_EQ(again.GetBoard()->GetPanel()->GetMessageText1(), u"An oily rag");
+}
+
+// The message bar slides in with what a cell holds and out again at a click on the panel.
+TEST_F(PuzzlePanelPlayTest, AClickOnThePanelSlidesTheMessageBarOut)
+{
+    ASSERT_TRUE(game.ClickOpaque("lobby_storeroom.candle"));
+    auto* bar = game.FindMovie(kPanel + ".messages");
+    ASSERT_NE(bar, nullptr);
+    HoverCell(game, 1);
+    EXPECT_EQ(game.GetBoard()->GetPanel()->GetMessageText1(), u"A candle");
+    ASSERT_TRUE(game.StepUntil([&] { return !bar->GetPlaying(); }, 120));
+    const uint32_t shown = bar->GetFrame();
+    ASSERT_NE(shown, 0u);
+
+    // A press on the panel below the cells, where nothing answers it but the panel.
+    int x = 0;
+    int y = 0;
+    Centre(game, kPanel + ".list.cell_5", x, y);
+    game.Click(x, y + 80);
+    EXPECT_TRUE(bar->GetPlaying());
+    game.Step(3);
+    EXPECT_LT(bar->GetFrame(), shown);
+    ASSERT_TRUE(game.StepUntil([&] { return bar->GetFrame() == 0; }, 120));
+}
+
+// Let go over the panel's background, a carried thing goes back to its cell.
+TEST_F(PuzzlePanelPlayTest, AnItemDroppedOnThePanelsBackgroundGoesBackToItsCell)
+{
+    ASSERT_TRUE(game.ClickOpaque("lobby_storeroom.candle"));
+    const Instance_Base* candle = game.Find(kPanel + ".list.candle_cell_1");
+    ASSERT_NE(candle, nullptr);
+    const float homeX = candle->GetX();
+    const float homeY = candle->GetY();
+    int fromX = 0;
+    int fromY = 0;
+    int x = 0;
+    int y = 0;
+    Centre(game, kPanel + ".list.candle_cell_1", fromX, fromY);
+    Centre(game, kPanel + ".list.cell_5", x, y);
+    game.Drag(fromX, fromY, x, y + 80);
+    game.Step(2);
+    EXPECT_EQ(game.GetBoard()->GetHeldItem(), nullptr);
+    EXPECT_FLOAT_EQ(candle->GetX(), homeX);
+    EXPECT_FLOAT_EQ(candle->GetY(), homeY);
+    EXPECT_EQ(Carried(game), (Strings{"candle", "-", "-", "-", "-", "-"}));
 }
 
 // The panel's map button takes the player from the storeroom back to the map.
