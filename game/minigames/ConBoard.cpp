@@ -130,19 +130,16 @@ bool ConBoard::TakeHostSettings()
     }
     // A negative card set names no level of the file.
     const uint32_t level = settings->m_CardSet < 0 ? 0u : static_cast<uint32_t>(settings->m_CardSet);
-    const bool changed =
-        level != m_LevelNumber || settings->m_SneakPeakScore != m_PeekCost || settings->m_LevelFinishBonus != m_Bonus;
+    const bool otherLevel = level != m_LevelNumber;
     SetLevel(level, settings->m_SneakPeakScore, settings->m_LevelFinishBonus);
-    return changed;
+    return otherLevel;
 }
 
 void ConBoard::SetUp()
 {
     TakeHostSettings();
     m_CostTextDone = false;
-    if (PerfectMatchPanel* settings = GameHost<PerfectMatchPanel>(*this)) {
-        ShowNumberIn(ChildAs<KavellEngine::Instance_Text>(settings, u"help"), m_Bonus);
-    }
+    ShowBonusHelp();
     BuildDeck();
     // Later deals differ from run to run; the first one takes the generator as it stood.
     KavellEngine::CrtSeed(Platform::System().TickCount());
@@ -215,12 +212,13 @@ void ConBoard::OnMessage(const String& message, KavellEngine::Container*)
 void ConBoard::Activate()
 {
     // The popup's panel reads its settings with the scene's puzzle, after the table was first set
-    // up: a table dealt for other settings is dealt again for the panel's.
+    // up: a table dealt for another level is dealt again for the panel's.
     if (TakeHostSettings()) {
         DeleteCards();
         m_Deal.reset();
         SetUp();
     }
+    ShowBonusHelp();
     for (const auto& card : m_Cards) {
         card->ChangeState(ConCard::kPlaced);
     }
@@ -533,6 +531,13 @@ bool ConBoard::OnDialogAnswered(const String& dialog, bool ok)
         return false;
     }
     return true;
+}
+
+void ConBoard::ShowBonusHelp() const
+{
+    if (PerfectMatchPanel* settings = GameHost<PerfectMatchPanel>(*this)) {
+        ShowNumberIn(ChildAs<KavellEngine::Instance_Text>(settings, u"help"), m_Bonus);
+    }
 }
 
 void ConBoard::ShowScoreDialog()

@@ -107,8 +107,10 @@ protected:
     void OnUpdateState(int32_t state) override;
 
 private:
-    // The level, cost and bonus of the popup's panel; true when they differ from those held.
+    // The level, cost and bonus of the popup's panel; true when its level is another than the one held.
     bool TakeHostSettings();
+    // The panel's text "help" tells the bonus in place of its "%d".
+    void ShowBonusHelp() const;
     // The end screen of a lost table, which deals it again.
     void ShowScoreDialog();
     void BuildDeck();

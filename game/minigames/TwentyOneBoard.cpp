@@ -99,6 +99,11 @@ void TwentyOneBoard::Start()
         SetLevel(settings->m_LevelFinishGoal, settings->m_LevelFinishBonus);
     }
     ShowCombos();
+    // The table is set up before its pictures have their size, so the first card may not have
+    // found its place then; it is dealt now that the table is on screen.
+    if (m_Initial->IsEmpty()) {
+        DrawNext();
+    }
     RemoveCasinoLogicEffects(*this);
     WaitThen(0.0f, kPlaying);
 }

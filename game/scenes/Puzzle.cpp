@@ -143,6 +143,11 @@ void Puzzle::OpenPopup(const String& id)
         return;
     }
     Popup* popup = FindPopup(id);
+    // A mini-game popup read from a POPUP element comes back from the save among the mini-game
+    // popups, and must still open on a later visit.
+    if (!popup) {
+        popup = FindById(GetMinigamePopups(), id);
+    }
     if (!popup || popup->IsDisabled()) {
         return;
     }

@@ -79,7 +79,7 @@ TEST(SlotMachinePlayTest, TheCasinosMachineIsPlayedFromTheMap)
     ASSERT_EQ(game.GetBoard()->GetScene()->m_Name, String(u"casino_scene_2_1"));
 
     ASSERT_TRUE(game.StepUntil([&] { return game.GetBoard()->IsInputReady(); }, 60));
-    ASSERT_TRUE(game.ClickCentre("casino.Table_spopup.slotmachine_active_zone"));
+    ASSERT_TRUE(game.ClickCentre("casino.SlotMachine_spopup.slotmachine_active_zone"));
     game.Step(2);
     auto* popup = dynamic_cast<Petalwick::MinigamePopup*>(game.Find("casino.slotmachine_popup"));
     ASSERT_NE(popup, nullptr);

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Random.h"
+#include "game/minigames/CasinoLogicPanel.h"
+#include "engine/scene/Instance_Text.h"
+#include "game/minigames/CardStack.h"
+#include "game/minigames/ConBoard.h"
+#include "game/minigames/TwentyOneBoard.h"
+#include "game/minigames/TwentyOneCard.h"
+#include "game/scenes/Board.h"
+#include "game/scenes/Popup.h"
+#include "game/shell/CurrentProfile.h"
+#include "game/shell/Game.h"
+#include "game/shell/ProfileInfo.h"
+#include "tests/game/scenes/plays/CasinoScene2_1Play.h"
+#include "tests/support/GameDriver.h"
+#include "tests/support/GoldenImage.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using KavellEngine::String;
+using KavellTest::GameDriver;
+
+class CasinoTablePlayTest : public ::testing::Test {
+protected:
+    // From the map into the casino's room of level 3, seeded so that the deals are the same.
+    void Enter()
+    {
+        game.SeedStore({{.name = "Ann", .level = 3, .credits = 100, .tutorialBalloons = false}}, "Ann");
+        ASSERT_TRUE(game.StartOnMap());
+        KavellEngine::GetThreadRandom().Seed(21);
+        KavellEngine::CrtSeed(21);
+        ASSERT_TRUE(game.EnterScene("lobby"));
+        board = game.GetBoard();
+        ASSERT_NE(board, nullptr);
+        ASSERT_EQ(board->GetScene()->m_Name, String(u"casino_scene_2_1"));
+        ASSERT_TRUE(game.StepUntil([&] { return board->IsInputReady(); }, 60));
+        logic = dynamic_cast<Petalwick::CasinoLogicPanel*>(game.Find("casino.casino_logic"));
+        ASSERT_NE(logic, nullptr);
+    }
+
+    KavellTest::TempFolder user;
+    GameDriver game{user.Path()};
+    Petalwick::Board* board = nullptr;
+    Petalwick::CasinoLogicPanel* logic = nullptr;
+};
+
+// The room opens its table with its three games; each is played to its end from the room, the
+// finished ones leave the table, and the third wins the room, whose message leads to the map.
+TEST_F(CasinoTablePlayTest, TheThreeGamesOfTheTableWinTheRoom)
+{
+    Enter();
+    const Petalwick::ProfileInfo* profile = Petalwick::GetCurrentProfileInfo();
+    ASSERT_NE(profile, nullptr);
+    const int32_t before = profile->m_Credits;
+
+    ASSERT_TRUE(KavellTest::PlayCasinoTwentyOne(game));
+    EXPECT_TRUE(logic->m_TwentyOneWasFinished);
+    // The reward of the table's panel is paid.
+    EXPECT_EQ(profile->m_Credits, before + 50);
+    EXPECT_FALSE(board->IsWonOrWinning());
+
+    ASSERT_TRUE(KavellTest::PlayCasinoPerfectMatch(game));
+    EXPECT_TRUE(logic->m_PerfectMatchWasFinished);
+    EXPECT_EQ(profile->m_Credits, before + 50 + 40);
+    EXPECT_FALSE(board->IsWonOrWinning());
+
+    ASSERT_TRUE(KavellTest::PlayCasinoSlotMachine(game));
+    EXPECT_TRUE(logic->m_SlotMachineWasFinished);
+    ASSERT_TRUE(game.StepUntil([&] { return board->IsWonOrWinning(); }, 10));
+    const auto* table = dynamic_cast<Petalwick::Popup*>(game.Find("casino.Table_spopup"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetFrameIndex(), 2);
+
+    ASSERT_TRUE(game.StepUntil([&] { return game.IsScreenOpen("_dialogs.scene_complete_message"); }, 200));
+    game.Step(140);
+    game.Click(600, 400);
+    ASSERT_TRUE(game.StepUntil([&] { return game.MapRuns(); }, 300));
+}
+
+// A finished game stays finished when the player comes back: its place takes no click, and the
+// others still open their games, whose popups the save keeps among the mini-game popups.
+TEST_F(CasinoTablePlayTest, AFinishedGameIsNotOfferedAgain)
+{
+    Enter();
+    ASSERT_TRUE(KavellTest::PlayCasinoSlotMachine(game));
+    // The room's panel has no way to the map: the player leaves as the game's menu would.
+    game.GetGame()->CloseBoard(false);
+    ASSERT_TRUE(game.StepUntil([&] { return game.MapRuns(); }, 300));
+    ASSERT_TRUE(game.EnterScene("lobby"));
+    board = game.GetBoard();
+    ASSERT_TRUE(game.StepUntil([&] { return board->IsInputReady(); }, 60));
+    logic = dynamic_cast<Petalwick::CasinoLogicPanel*>(game.Find("casino.casino_logic"));
+    ASSERT_NE(logic, nullptr);
+    EXPECT_TRUE(logic->m_SlotMachineWasFinished);
+    // The machine's zone takes no click now; the table's others still open their games.
+    ASSERT_TRUE(game.ClickCentre("casino.SlotMachine_spopup.slotmachine_active_zone"));
+    game.Step(3);
+    EXPECT_FALSE(dynamic_cast<Petalwick::Popup*>(game.Find("casino.slotmachine_popup"))->IsOpen());
+    ASSERT_TRUE(game.ClickCentre("casino.Table_spopup.twentyone_active_zone"));
+    game.Step(3);
+    EXPECT_TRUE(dynamic_cast<Petalwick::Popup*>(game.Find("casino.twentyone_popup"))->IsOpen());
+}
+
+// Panic in the middle of twenty-one ends that game without its reward and wins the room.
+TEST_F(CasinoTablePlayTest, PanicDuringTwentyOneWinsTheRoom)
+{
+    Enter();
+    ASSERT_TRUE(game.ClickCentre("casino.Table_spopup.twentyone_active_zone"));
+    auto* table = dynamic_cast<Petalwick::TwentyOneBoard*>(game.Find("casino.twentyone_popup.TwentyOneMinigame"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(game.StepUntil([&] { return table->GetState() == Petalwick::TwentyOneBoard::kPlaying; }, 10));
+    const int32_t credits = Petalwick::GetCurrentProfileInfo()->m_Credits;
+    board->AskPanic();
+    ASSERT_TRUE(game.AnswerScreen("Game_ConfirmSkipPuzzlePanicDialog"));
+    EXPECT_TRUE(board->IsWonOrWinning());
+    EXPECT_TRUE(logic->m_TwentyOneWasFinished);
+    const auto* popup = dynamic_cast<Petalwick::Popup*>(game.Find("casino.twentyone_popup"));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->IsOpen());
+    EXPECT_EQ(Petalwick::GetCurrentProfileInfo()->m_Credits, credits);
+}
+
+// The two card tables as the player first sees them, from the room: checked at pixels reasoned
+// from the sample's pictures, then against their golden images.
+TEST_F(CasinoTablePlayTest, TheTwentyOneTableLooksAsDealt)
+{
+    Enter();
+    ASSERT_TRUE(game.ClickCentre("casino.Table_spopup.twentyone_active_zone"));
+    auto* table = dynamic_cast<Petalwick::TwentyOneBoard*>(game.Find("casino.twentyone_popup.TwentyOneMinigame"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(game.StepUntil([&] { return table->GetState() == Petalwick::TwentyOneBoard::kPlaying; }, 10));
+    game.MoveMouse(1010, 740);
+    game.Step(20);
+    // The popup lies at (230, 110); the card dealt shows on its place at (480, 80) moved by (34, 29).
+    const Petalwick::Card* dealt = table->GetInitialStack().GetTop();
+    ASSERT_NE(dealt, nullptr);
+    const KavellTest::SampleImage felt("TwentyOne/images/to_table.png");
+    const KavellTest::SampleImage cards("TwentyOne/images/to_cards_" +
+                                        std::string(dealt->GetSuit() < 2 ? (dealt->GetSuit() == 0 ? "hearts" : "diamonds")
+                                                                         : (dealt->GetSuit() == 2 ? "spades" : "clubs")) +
+                                        ".png");
+    const GameDriver::Frame frame = game.Capture();
+    const int cardX = 230 + 480 + 34;
+    const int cardY = 110 + 80 + 29;
+    KavellTest::CheckPixels(frame, {
+        {230 + 700, 110 + 520, KavellTest::Rgb(felt.At(700, 520)), "the felt by the table's bottom right corner"},
+        {cardX + 35, cardY + 50, KavellTest::Rgb(cards.At(70 * dealt->GetRank() + 35, 50)), "the middle of the card dealt"},
+        {cardX + 14, cardY + 16, KavellTest::Rgb(cards.At(70 * dealt->GetRank() + 14, 16)), "the rank in its corner"},
+    });
+    if (!HasFailure()) {
+        KavellTest::MatchGolden(frame, "casino_twentyone_golden.png");
+    }
+}
+
+TEST_F(CasinoTablePlayTest, TheConcentrationTableLooksAsDealt)
+{
+    Enter();
+    ASSERT_TRUE(game.ClickCentre("casino.PerfectMatch_spopup.perfectmatch_active_zone_1"));
+    auto* table = dynamic_cast<Petalwick::ConBoard*>(game.Find("casino.perfectmatch_popup.ConBoard"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(game.StepUntil([&] { return table->GetState() == Petalwick::ConBoard::kPlaying; }, 30));
+    game.MoveMouse(1010, 740);
+    game.Step(20);
+    // The popup lies at (300, 120) and the grid of the level at (190, 90) in it, 85 apart; every
+    // card shows its back, with the panel's help beside the scene telling the bonus.
+    const KavellTest::SampleImage back("PerfectMatch/images/pm_card_back.png");
+    const KavellTest::SampleImage felt("PerfectMatch/images/pm_table.png");
+    const GameDriver::Frame frame = game.Capture();
+    std::vector<KavellTest::PixelCheck> checks = {{300 + 600, 120 + 480, KavellTest::Rgb(felt.At(600, 480)), "the felt"}};
+    for (int column = 0; column < 3; ++column) {
+        checks.push_back({300 + 190 + 85 * column + 40, 120 + 90 + 85 * 2 + 40, KavellTest::Rgb(back.At(40, 40)),
+                          "the star of a card's back in the bottom row"});
+    }
+    KavellTest::CheckPixels(frame, checks);
+    const auto* help = dynamic_cast<KavellEngine::Instance_Text*>(game.Find("casino.pm_logic.help"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->GetTextString(), String(u"Match every pair to win 40."));
+    if (!HasFailure()) {
+        KavellTest::MatchGolden(frame, "casino_perfectmatch_golden.png");
+    }
+}
+
+} // namespace
