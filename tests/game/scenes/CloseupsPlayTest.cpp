@@ -5,6 +5,7 @@
 
 #include "engine/core/Logger.h"
 #include "game/scenes/Board.h"
+#include "game/scenes/CupboardPP.h"
 #include "game/scenes/Jeweler1.h"
 #include "game/scenes/Puzzle.h"
 #include "game/scenes/ScenePopup.h"
@@ -56,8 +57,9 @@ protected:
 
 } // namespace
 
-// The bracelet's charms are collected into the profile, the album opens over the room and lets
-// it go on, and the call after both codes wins the room.
+// The bracelet's charms are collected into the profile, the cupboard door's picture is put in
+// order, the album opens over the room and lets it go on, and the call after both codes wins the
+// room.
 TEST_F(CloseupsPlayTest, TheSittingRoomIsWonByTheCall)
 {
     ASSERT_TRUE(Enter("lobby", u"closeups_room_7"));
@@ -71,6 +73,10 @@ TEST_F(CloseupsPlayTest, TheSittingRoomIsWonByTheCall)
         ASSERT_NE(shown, nullptr) << charm;
         EXPECT_TRUE(shown->GetVisible()) << charm;
     }
+    const auto* cupboard = dynamic_cast<const Petalwick::CupboardPP*>(game.Find("closeups.closeups_cupboard_panel"));
+    ASSERT_NE(cupboard, nullptr);
+    EXPECT_TRUE(cupboard->WasWin());
+    EXPECT_EQ(cupboard->GetPositions(), Petalwick::OrderedTiles(Petalwick::kCupboardPieces));
     EXPECT_EQ(SavedStatus("closeups_room_7"), "3");
 }
 

@@ -1,9 +1,12 @@
 #include "tests/game/scenes/plays/CloseupsRoomPlay.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/scene/Screen.h"
 #include "game/scenes/Board.h"
+#include "game/scenes/Conservatory.h"
+#include "game/scenes/CupboardPP.h"
 #include "game/scenes/Popup.h"
 #include "game/scenes/Puzzle.h"
 #include "tests/support/GameDriver.h"
@@ -32,6 +35,30 @@ bool CloseCloseUp(GameDriver& game, const std::string& popup)
     return clicked && game.StepUntil([&] { return !game.GetBoard()->GetPuzzle()->GetCurrentPopup(); }, 120);
 }
 
+// Each place in turn gets its own picture: the piece there and the piece that shows it are
+// ticked, so at most one swap a place.
+bool SortCupboard(GameDriver& game)
+{
+    const auto* cupboard = dynamic_cast<const Petalwick::CupboardPP*>(game.Find("closeups.closeups_cupboard_panel"));
+    if (!cupboard) {
+        return false;
+    }
+    for (int32_t place = 0; place < Petalwick::kCupboardPieces; ++place) {
+        const Petalwick::TilePositions& shown = cupboard->GetPositions();
+        const auto holder = static_cast<int32_t>(std::find(shown.begin(), shown.end(), place) - shown.begin());
+        if (holder == place) {
+            continue;
+        }
+        for (const int32_t piece : {place, holder}) {
+            if (!game.ClickCentre("closeups.cupboard_popup.cupboard_logic.item_" + std::to_string(piece + 1))) {
+                return false;
+            }
+            game.Step(2);
+        }
+    }
+    return cupboard->WasWin();
+}
+
 bool OpenAndCloseAlbum(GameDriver& game)
 {
     if (!game.ClickCentre("closeups.album") ||
@@ -57,7 +84,10 @@ bool PlayCloseupsRoom(GameDriver& game)
         }
         game.Step(5);
     }
-    if (!CloseCloseUp(game, "bracelet_popup") || !OpenAndCloseAlbum(game) || !OpenCloseUp(game, "phone", u"phone_popup")) {
+    if (!CloseCloseUp(game, "bracelet_popup") || !OpenCloseUp(game, "cupboard", u"cupboard_popup") || !SortCupboard(game) ||
+        !CloseCloseUp(game, "cupboard_popup") || !OpenCloseUp(game, "plant", u"plant_popup") ||
+        !dynamic_cast<const Petalwick::Conservatory*>(game.Find("closeups.closeups_plant_panel")) ||
+        !CloseCloseUp(game, "plant_popup") || !OpenAndCloseAlbum(game) || !OpenCloseUp(game, "phone", u"phone_popup")) {
         return false;
     }
     // The room's code, the line's, and the call.

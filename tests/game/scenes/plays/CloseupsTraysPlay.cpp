@@ -6,6 +6,7 @@
 
 #include "engine/scene/CheckBox.h"
 #include "game/scenes/Board.h"
+#include "game/scenes/FakeEmpty.h"
 #include "game/scenes/Popup.h"
 #include "game/scenes/Puzzle.h"
 #include "tests/support/GameDriver.h"
@@ -23,13 +24,30 @@ bool Tick(GameDriver& game, const std::string& piece)
     return clicked;
 }
 
+// The view from the window keeps the side panel's list out of reach while it is open.
+bool LookOutOfTheWindow(GameDriver& game, Petalwick::Puzzle& puzzle)
+{
+    Petalwick::Popup* view = puzzle.FindPopup(KavellEngine::String(u"window_popup"));
+    if (!view || !game.ClickCentre("closeups.Trays_spopup.window") ||
+        !game.StepUntil([&] { return view->IsOpen() && view->GetVisible(); }, 120)) {
+        return false;
+    }
+    game.Step(10);
+    const auto* panel = dynamic_cast<const Petalwick::FakeEmpty*>(game.Find("closeups.closeups_window_panel"));
+    if (!panel || !panel->GetVisible() || !panel->IsModal() || !panel->IsToFront()) {
+        return false;
+    }
+    return game.ClickCentre("closeups.window_popup.frame.cross") &&
+           game.StepUntil([&] { return !puzzle.GetCurrentPopup() && !panel->GetVisible(); }, 120);
+}
+
 } // namespace
 
 bool PlayCloseupsTrays(GameDriver& game)
 {
     Petalwick::Puzzle* puzzle = game.GetBoard() ? game.GetBoard()->GetPuzzle() : nullptr;
     Petalwick::Popup* trays = puzzle ? puzzle->FindPopup(KavellEngine::String(u"trays_popup")) : nullptr;
-    if (!trays || !game.ClickCentre("closeups.Trays_spopup.jewel_box") ||
+    if (!trays || !LookOutOfTheWindow(game, *puzzle) || !game.ClickCentre("closeups.Trays_spopup.jewel_box") ||
         !game.StepUntil([&] { return trays->IsOpen() && trays->GetVisible(); }, 120)) {
         return false;
     }
