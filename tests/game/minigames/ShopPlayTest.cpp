@@ -188,6 +188,31 @@ TEST_F(ShopPlayTest, APurchaseThePlayerCannotPayIsRefused)
     EXPECT_NE(game.Find(StripButton("Arch")), nullptr);
 }
 
+// The cake's options can cost more than the player has: the popup's button goes off with the
+// dearer choice, and a purchase forced through it takes nothing and leaves the cake unbought.
+TEST_F(ShopPlayTest, ACakeThePlayerCannotPayIsRefused)
+{
+    ASSERT_TRUE(Enter(120));
+    ASSERT_TRUE(OpenPopupOf(game, "Big_Preview_b3", kBuildPopup));
+    const std::string box = std::string(kBuildPopup) + ".BaIOption";
+    for (int press = 0; press < 2; ++press) {
+        ASSERT_TRUE(game.ClickCentre(box + ".RightButton"));
+        game.Step();
+    }
+    const auto* popup = dynamic_cast<const Petalwick::BuyPopup*>(game.Find(kBuildPopup));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetPrice(), 150);
+    auto* buy = dynamic_cast<KavellEngine::Button*>(game.Find(std::string(kBuildPopup) + ".BuyButton"));
+    ASSERT_NE(buy, nullptr);
+    EXPECT_FALSE(buy->GetEnabled());
+    buy->SetEnabled(true);
+    ASSERT_TRUE(PressAndWaitGone(game, kBuildPopup, "BuyButton"));
+    EXPECT_EQ(Credits(), 120);
+    EXPECT_FALSE(Bought(u"Big_Preview_b3").IsValid());
+    EXPECT_FALSE(IsShown(game, "reception_site.Big_Preview_b3"));
+    EXPECT_FALSE(Panel()->IsDone());
+}
+
 // The cake is configurable: its popup opens at the item's own price, each arrow steps its part's
 // option round the options sold at this level, and the price adds what each changed option
 // costs. Bought, the cake shows in the scene as chosen; opened again, the options bought cost
