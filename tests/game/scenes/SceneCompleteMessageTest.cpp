@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -116,12 +119,21 @@ TEST(SceneCompleteMessageTest, TheLabelNamesTheSceneOrWhatItFinishes)
     }
 }
 
-// A scene that shows no end-of-scene message, the storeroom, goes back to the map by itself once
-// it is won, and the map then offers the next level.
+// A scene that shows no end-of-scene message (here the storeroom, its message taken away) goes
+// back to the map by itself once it is won, and the map then offers the next level.
 TEST(SceneCompleteMessageTest, AWonSceneWithoutAMessageReturnsToTheMap)
 {
     KavellTest::TempFolder user;
-    GameDriver game(user.Path());
+    std::ifstream sample(std::string(KAVELL_SAMPLE_DATA) + "/input/locations.xml", std::ios::binary);
+    std::string locations((std::istreambuf_iterator<char>(sample)), std::istreambuf_iterator<char>());
+    const std::string storeroom = "name=\"lobby_storeroom_1\"";
+    const size_t at = locations.find(storeroom);
+    ASSERT_NE(at, std::string::npos);
+    locations.insert(at + storeroom.size(), " completeMessageType=\"none\"");
+    KavellTest::TempFolder data;
+    const std::filesystem::path withoutMessage = data.Path() / "locations.xml";
+    std::ofstream(withoutMessage, std::ios::binary) << locations;
+    GameDriver game(user.Path(), {}, {{"input/locations.xml", withoutMessage}});
     game.SeedStore({{.name = "Ann", .level = 4, .tutorialBalloons = false}}, "Ann");
     ASSERT_TRUE(game.StartOnMap());
     ASSERT_TRUE(game.EnterScene("lobby"));

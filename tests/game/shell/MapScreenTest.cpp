@@ -85,8 +85,10 @@ TEST_F(MapScreenTest, LevelsAdvanceToDefinedLevelsAndLightTheirViews)
         // Level 7: the close-ups, the sitting room in the lobby and the jeweller's visit in the
         // bakery, both in the puzzle look.
         {"map.winlevel", 7, {true, 3, 0}, {true, 3, 0}},
-        // Every scene of the last level is won: no level follows, and no view stays lit.
-        {"map.winlevel", 7, {false}, {false}},
+        // Level 8: the counting locations, the lobby's bags and the bakery's eggs, in the find-list look.
+        {"map.winlevel", 8, {true, 0, 0}, {true, 0, 0}},
+        // Every scene of level 8 is won: no level 9 follows, and no view stays lit.
+        {"map.winlevel", 8, {false}, {false}},
         // Level 1 is won already: entering the map moves on to level 2 at once, itself won.
         {"map.gotolevel 1", 2, {false}, {false}},
     };
