@@ -101,6 +101,10 @@ void CardsPanel::OnAction(PopupAction& action, Puzzle*)
             scene->DecrementItemsToWin();
         }
     }
+    // The find that makes twenty wins at once, as the counting locations do.
+    if (Popup* owner = GetOwnerPopup()) {
+        CheckCompletion(*owner);
+    }
 }
 
 void CardsPanel::CheckCompletion(Popup&)
