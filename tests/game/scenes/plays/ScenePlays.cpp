@@ -3,6 +3,7 @@
 #include <map>
 
 #include "tests/game/scenes/plays/FindListPlay.h"
+#include "tests/game/scenes/plays/LobbyOfficePlay.h"
 #include "tests/game/scenes/plays/LobbyScene2Play.h"
 #include "tests/game/scenes/plays/LobbyStoreroom1Play.h"
 #include "tests/game/scenes/plays/ReceptionSiteScene1Play.h"
@@ -18,6 +19,7 @@ ScenePlay FindScenePlay(const std::string& scene)
         {"lobby_scene_2", &PlayLobbyScene2},
         {"reception_site_scene_1", &PlayReceptionSiteScene1},
         {"lobby_storeroom_1", &PlayLobbyStoreroom1},
+        {"lobby_office", &PlayLobbyOffice},
     };
     const auto found = plays.find(scene);
     return found == plays.end() ? nullptr : found->second;
