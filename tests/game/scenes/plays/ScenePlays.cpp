@@ -1,6 +1,7 @@
 #include "tests/game/scenes/plays/ScenePlays.h"
 
 #include <map>
+#include <string>
 
 #include "tests/game/scenes/plays/FindListPlay.h"
 #include "tests/game/scenes/plays/LobbyScene2Play.h"
@@ -12,13 +13,22 @@ namespace KavellTest {
 ScenePlay FindScenePlay(const std::string& scene)
 {
     // One row per scene of the sample's levels; a scene added to the levels adds its play here.
-    static const std::map<std::string, ScenePlay> plays = {
-        {"lobby_scene_1", &PlayFindList},
-        {"bakery_scene_1", &PlayFindList},
-        {"lobby_scene_2", &PlayLobbyScene2},
-        {"reception_site_scene_1", &PlayReceptionSiteScene1},
-        {"lobby_storeroom_1", &PlayLobbyStoreroom1},
-    };
+    static const std::map<std::string, ScenePlay> plays = [] {
+        std::map<std::string, ScenePlay> table = {
+            {"lobby_scene_1", &PlayFindList},
+            {"bakery_scene_1", &PlayFindList},
+            {"lobby_scene_2", &PlayLobbyScene2},
+            {"reception_site_scene_1", &PlayReceptionSiteScene1},
+            {"lobby_storeroom_1", &PlayLobbyStoreroom1},
+            {"honey_moon_scene_1", &PlayFindList},
+            {"santarini_scene_1", &PlayFindList},
+        };
+        // The lobby's short find lists of the levels before the last.
+        for (int scene = 3; scene <= 19; ++scene) {
+            table.emplace("lobby_scene_" + std::to_string(scene), &PlayFindList);
+        }
+        return table;
+    }();
     const auto found = plays.find(scene);
     return found == plays.end() ? nullptr : found->second;
 }
