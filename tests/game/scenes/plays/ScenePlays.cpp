@@ -4,9 +4,11 @@
 #include <string>
 
 #include "tests/game/scenes/plays/FindListPlay.h"
+#include "tests/game/scenes/plays/HotelBakeryWeddingCrisisPlay.h"
 #include "tests/game/scenes/plays/LobbyScene2Play.h"
 #include "tests/game/scenes/plays/LobbyStoreroom1Play.h"
 #include "tests/game/scenes/plays/ReceptionSiteScene1Play.h"
+#include "tests/game/scenes/plays/ReceptionSiteScene27Play.h"
 
 namespace KavellTest {
 
@@ -18,8 +20,10 @@ ScenePlay FindScenePlay(const std::string& scene)
             {"lobby_scene_1", &PlayFindList},
             {"bakery_scene_1", &PlayFindList},
             {"lobby_scene_2", &PlayLobbyScene2},
+            {"hotel_bakery_wedding_crisis", &PlayHotelBakeryWeddingCrisis},
             {"reception_site_scene_1", &PlayReceptionSiteScene1},
             {"lobby_storeroom_1", &PlayLobbyStoreroom1},
+            {"reception_site_scene_27", &PlayReceptionSiteScene27},
             {"honey_moon_scene_1", &PlayFindList},
             {"santarini_scene_1", &PlayFindList},
         };
