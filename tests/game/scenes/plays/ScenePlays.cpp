@@ -3,8 +3,12 @@
 #include <map>
 #include <string>
 
+#include "tests/game/scenes/plays/BakeryEggsPlay.h"
+#include "tests/game/scenes/plays/BridesRoomScene2Play.h"
 #include "tests/game/scenes/plays/FindListPlay.h"
 #include "tests/game/scenes/plays/HotelBakeryWeddingCrisisPlay.h"
+#include "tests/game/scenes/plays/LobbyBagsPlay.h"
+#include "tests/game/scenes/plays/LobbyOfficePlay.h"
 #include "tests/game/scenes/plays/LobbyScene2Play.h"
 #include "tests/game/scenes/plays/LobbyStoreroom1Play.h"
 #include "tests/game/scenes/plays/ReceptionSiteScene1Play.h"
@@ -23,7 +27,11 @@ ScenePlay FindScenePlay(const std::string& scene)
             {"hotel_bakery_wedding_crisis", &PlayHotelBakeryWeddingCrisis},
             {"reception_site_scene_1", &PlayReceptionSiteScene1},
             {"lobby_storeroom_1", &PlayLobbyStoreroom1},
+            {"lobby_office", &PlayLobbyOffice},
             {"reception_site_scene_27", &PlayReceptionSiteScene27},
+            {"lobby_bags", &PlayLobbyBags},
+            {"bakery_eggs", &PlayBakeryEggs},
+            {"brides_room_scene_2", &PlayBridesRoomScene2},
             {"honey_moon_scene_1", &PlayFindList},
             {"santarini_scene_1", &PlayFindList},
         };
