@@ -222,13 +222,12 @@ TEST_F(SampleGameTest, EveryBalloonHasItsCross)
     EXPECT_GE(balloons, 19);
 }
 
-// The find-list scenes' packages load, each with its board named after it and its item file;
-// only the puzzle scenes, whose panel comes with the puzzles, are still to come.
+// Every scene's package loads, each with its board named after it and its item file.
 TEST_F(SampleGameTest, TheSceneBoardsAndTheirItemFilesAreThere)
 {
-    EXPECT_EQ(LoadScenePackages(), (std::vector<std::string>{"bakery_crisis"}));
+    EXPECT_EQ(LoadScenePackages(), std::vector<std::string>());
     const KavellEngine::DefinitionLibrary& library = *KavellEngine::UserInterface::Get()->GetDefinitionLibrary();
-    for (const char16_t* board : {u"lobby", u"bakery", u"lobby_escape", u"office"}) {
+    for (const char16_t* board : {u"lobby", u"bakery", u"lobby_escape", u"office", u"bakery_crisis", u"airport"}) {
         SCOPED_TRACE(String(board).ToUtf8());
         EXPECT_NE(KavellEngine::FindDefinition(String(board), -1, library), nullptr);
         EXPECT_NE(KavellEngine::XmlCache::Get()->Get(String(u"Levels\\") + String(board) + String(u".xml")), nullptr);

@@ -1,17 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "game/shell/CurrentProfile.h"
+#include "engine/core/ProfileMgr.h"
 #include "game/shell/Game.h"
+#include "game/shell/HighScores.h"
+#include "game/shell/Hud.h"
 #include "game/shell/LevelList.h"
 #include "game/shell/Location.h"
 #include "game/shell/Locations.h"
 #include "game/shell/MapScreen.h"
 #include "game/shell/ProfileInfo.h"
+#include "tests/game/scenes/ScenePlay.h"
+#include "tests/game/scenes/plays/FindListPlay.h"
 #include "tests/game/scenes/plays/ScenePlays.h"
 #include "tests/game/scenes/plays/SceneVisit.h"
 #include "tests/support/GameDriver.h"
+#include "tests/support/GoldenImage.h"
 #include "tests/support/StoreView.h"
 #include "tests/support/TempFolder.h"
 
@@ -101,4 +108,73 @@ TEST(WholeGamePlayTest, TheSampleGameIsPlayedFromTheFirstStartToItsEnd)
     }
     ASSERT_TRUE(game.StepUntil([&] { return game.IsScreenOpen("_dialogs.Game_YouWonDialog"); }, 300));
     ASSERT_TRUE(game.AnswerScreen("Game_YouWonDialog"));
+}
+
+// The game ends with its last level: the honeymoon of the player's choice (the shop's "Honeymoon"
+// chooses the islands) is played at the airport, and once it is won the map sets off the
+// fireworks and opens the end dialog; the player is in the high scores and the store knows the
+// game finished.
+TEST(WholeGamePlayTest, WinningTheHoneymoonOfTheLastLevelEndsTheGame)
+{
+    for (const bool islands : {false, true}) {
+        SCOPED_TRACE(islands ? "the islands" : "the honeymoon");
+        KavellTest::TempFolder user;
+        GameDriver game(user.Path());
+        ASSERT_TRUE(KavellTest::StartPlayer(game, Petalwick::MapScreen::kLastLevel));
+        const std::string scene = islands ? "santarini_scene_1" : "honey_moon_scene_1";
+        if (islands) {
+            Petalwick::GetCurrentProfileInfo()->SetHoneymoonSceneName(KavellEngine::String(u"santarini_scene_1"));
+            game.Console("map.gotolevel 32");
+            game.Step(2);
+        }
+        ASSERT_TRUE(KavellTest::EnterSceneFromMap(game, "airport", scene));
+        const KavellTest::ScenePlay play = KavellTest::FindScenePlay(scene);
+        ASSERT_NE(play, nullptr);
+        ASSERT_TRUE(play(game));
+        EXPECT_TRUE(Petalwick::GetCurrentProfileInfo()->m_HoneymoonSceneComplete);
+        ASSERT_TRUE(KavellTest::LeaveWonSceneForMap(game));
+        EXPECT_TRUE(KavellTest::HasChildNamedLike(*game.GetMap(), "kvr3_firework_end_1"));
+        EXPECT_EQ(game.GetMap()->GetHud()->GetFrame(), 1u);
+        ASSERT_TRUE(game.StepUntil([&] { return game.IsScreenOpen("_dialogs.Game_YouWonDialog"); }, 300));
+        const Petalwick::HighScores* scores = Petalwick::HighScores::Find(*KavellEngine::IProfileMgr::Get());
+        ASSERT_NE(scores, nullptr);
+        EXPECT_TRUE(std::any_of(scores->m_ScoreList.begin(), scores->m_ScoreList.end(),
+                                [](const auto& row) { return row->m_Name == u"Ann"; }));
+        const auto store = game.ReadStore();
+        const StoreView view(store.get());
+        EXPECT_EQ(view.RecordMember("Ann", "m_HoneymoonSceneComplete"), "1");
+        EXPECT_EQ(view.SceneMember("Ann", scene, "m_Status"), "3");
+        ASSERT_TRUE(game.AnswerScreen("Game_YouWonDialog"));
+    }
+}
+
+// The end of the game as the player sees it: the map of the last level under the fireworks, and
+// over it the end dialog.
+TEST(WholeGamePlayTest, TheEndOfTheGame)
+{
+    KavellTest::TempFolder user;
+    GameDriver game(user.Path());
+    ASSERT_TRUE(KavellTest::StartPlayer(game, Petalwick::MapScreen::kLastLevel));
+    ASSERT_TRUE(KavellTest::EnterSceneFromMap(game, "airport", "honey_moon_scene_1"));
+    ASSERT_TRUE(KavellTest::PlayFindList(game));
+    ASSERT_TRUE(KavellTest::LeaveWonSceneForMap(game));
+    ASSERT_TRUE(game.StepUntil([&] { return game.IsScreenOpen("_dialogs.Game_YouWonDialog"); }, 300));
+    // Away from the map's views, which answer the pointer.
+    game.MoveMouse(1010, 740);
+    game.Step(30);
+    const GameDriver::Frame frame = game.Capture();
+
+    const KavellTest::SampleImage panel("ui/images/ui_small_dialog.png");
+    const KavellTest::SampleImage button("ui/images/ui_button.png");
+    // The dialog of 440 x 240 is centred, at ((1024 - 440) / 2, (768 - 240) / 2) = (292, 264),
+    // above the backdrop that dims the map; its OK button lies at (140, 160) in it.
+    using KavellTest::Rgb;
+    KavellTest::CheckPixels(frame, {
+        {292 + 30, 264 + 200, Rgb(panel.At(30, 200)), "the dialog's panel below its texts"},
+        {292 + 140 + 12, 264 + 160 + 30, Rgb(button.At(12, 30)), "its OK button"},
+    });
+    if (HasFailure()) {
+        return;
+    }
+    KavellTest::MatchGolden(frame, "game_end_golden.png");
 }

@@ -3,6 +3,7 @@
 #include "game/shell/CurrentProfile.h"
 #include "game/shell/ProfileInfo.h"
 #include "tests/game/minigames/ShopPlay.h"
+#include "tests/game/scenes/SceneEnd.h"
 #include "tests/game/scenes/plays/ReceptionSiteScene1Play.h"
 #include "tests/game/scenes/plays/ReceptionSiteScene24Play.h"
 #include "tests/game/scenes/plays/ReceptionSiteScene27Play.h"
@@ -18,6 +19,21 @@ bool VisitFirstShop(GameDriver& game)
 {
     return KavellTest::EnterShopScene(game, u"reception_site_scene_1") && KavellTest::PlayReceptionSiteScene1(game) &&
            KavellTest::LeaveThroughMapButton(game);
+}
+
+// The last shop visit from the map, past its balloon about spending points, and back through the
+// end-of-scene message.
+bool VisitLastShop(GameDriver& game)
+{
+    return KavellTest::EnterShopScene(game, u"reception_site_scene_24", "Game_UsePointsToBuyBalloon") &&
+           KavellTest::PlayReceptionSiteScene24(game) && KavellTest::LeaveWonScene(game);
+}
+
+// The wedding day from the map; its "done" leads back to the map by itself.
+bool VisitWeddingDay(GameDriver& game)
+{
+    return KavellTest::EnterShopScene(game, u"reception_site_scene_27") && KavellTest::PlayReceptionSiteScene27(game) &&
+           game.StepUntil([&] { return game.MapRuns(); }, 300);
 }
 
 } // namespace
@@ -37,7 +53,7 @@ TEST(ReceptionSitePlayTest, BothShopVisitsArePlayedThrough)
 
     game.Console("map.gotolevel 14");
     game.Step();
-    EXPECT_TRUE(KavellTest::PlayReceptionSiteScene24(game));
+    EXPECT_TRUE(VisitLastShop(game));
     // The last visit's balloon about spending was shown and answered on the way.
     EXPECT_TRUE(Petalwick::GetCurrentProfileInfo()->IsTutorialShown(KavellEngine::String(u"Game_UsePointsToBuyBalloon")));
     EXPECT_EQ(KavellTest::CurrentCredits(), 380);
@@ -60,7 +76,7 @@ TEST(ReceptionSitePlayTest, TheWeddingDayIsPlayedThrough)
     ASSERT_TRUE(VisitFirstShop(game));
     game.Console("map.gotolevel 6");
     game.Step();
-    EXPECT_TRUE(KavellTest::PlayReceptionSiteScene27(game));
+    EXPECT_TRUE(VisitWeddingDay(game));
     EXPECT_TRUE(Petalwick::GetCurrentProfileInfo()->m_Reception_27_Letter_Shown);
     EXPECT_EQ(KavellTest::Bought(u"Arch").m_num1, 0);
 }

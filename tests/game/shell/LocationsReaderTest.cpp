@@ -6,6 +6,7 @@
 #include "game/shell/LevelList.h"
 #include "game/shell/Locations.h"
 #include "game/shell/LocationsReader.h"
+#include "game/shell/MapScreen.h"
 #include "game/shell/ProfileInfo.h"
 #include "tests/game/shell/GameDataFiles.h"
 #include "tests/game/shell/ProfileStoreFixture.h"
@@ -283,9 +284,16 @@ TEST(GameSampleData, TheSampleLevelsLocationsAndTranslationsLoad)
     ASSERT_TRUE(LoadLevelList(levels, cache));
     ASSERT_TRUE(LoadLocations(map, cache, nullptr));
 
-    ASSERT_EQ(levels.m_Levels.size(), 11u);
+    // The levels come in order and run to the game's last, the airport's.
+    ASSERT_GE(levels.m_Levels.size(), 6u);
+    for (size_t index = 1; index < levels.m_Levels.size(); ++index) {
+        EXPECT_LT(levels.m_Levels[index - 1]->m_Number, levels.m_Levels[index]->m_Number);
+    }
+    EXPECT_EQ(levels.m_Levels.back()->m_Number, Petalwick::MapScreen::kLastLevel);
+    ASSERT_EQ(levels.m_Levels.back()->m_Entries.size(), 1u);
+    EXPECT_EQ(levels.m_Levels.back()->m_Entries[0].m_LocationTitle, u"Airport");
     EXPECT_FLOAT_EQ(levels.m_Levels[1]->m_InitialInfo.m_InitialTime, 750.0f);
-    ASSERT_EQ(map.m_Locations.size(), 3u);
+    ASSERT_EQ(map.m_Locations.size(), 4u);
     // Every level names scenes of the locations.
     for (const auto& level : levels.m_Levels) {
         for (const LevelEntry& entry : level->m_Entries) {

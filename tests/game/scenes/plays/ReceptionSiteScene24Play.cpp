@@ -2,17 +2,13 @@
 
 #include <utility>
 
-#include "game/scenes/Board.h"
 #include "tests/game/minigames/ShopPlay.h"
-#include "tests/game/scenes/SceneEnd.h"
+#include "tests/game/scenes/plays/SceneVisit.h"
 
 namespace KavellTest {
 
 bool PlayReceptionSiteScene24(GameDriver& game)
 {
-    if (!EnterShopScene(game, u"reception_site_scene_24", "Game_UsePointsToBuyBalloon")) {
-        return false;
-    }
     constexpr int32_t kFireworksPrice = 200;
     constexpr int32_t kHoneymoonPrice = 300;
     for (const auto& [key, price] : {std::pair{"FireWorks", kFireworksPrice}, std::pair{"Honeymoon", kHoneymoonPrice}}) {
@@ -26,8 +22,7 @@ bool PlayReceptionSiteScene24(GameDriver& game)
     if (!PressDone(game) || !game.AnswerScreen("Game_ConfirmReceptionEnd")) {
         return false;
     }
-    const bool won = game.BoardState() == Petalwick::Board::kWon;
-    return LeaveWonScene(game) && won;
+    return game.StepUntil([&] { return SceneWon(game); }, 60);
 }
 
 } // namespace KavellTest

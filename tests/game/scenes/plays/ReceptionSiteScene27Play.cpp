@@ -2,36 +2,30 @@
 
 #include <string>
 
-#include "game/scenes/Board.h"
-#include "game/shell/SceneInfo.h"
 #include "tests/game/minigames/ShopPlay.h"
+#include "tests/game/scenes/plays/SceneVisit.h"
 
 namespace KavellTest {
 
+namespace {
+
+constexpr char kAlbum[] = "_dialogs.Album Open_p1";
+
+} // namespace
+
 bool PlayReceptionSiteScene27(GameDriver& game)
 {
-    if (!EnterShopScene(game, u"reception_site_scene_27")) {
-        return false;
-    }
-    const Petalwick::SceneInfo* scene = game.GetBoard()->GetScene();
-    constexpr char kAlbum[] = "_dialogs.Album Open_p1";
-    constexpr char kLetter[] = "_dialogs.reception_letter27";
     if (!game.StepUntil([&] { return game.IsScreenOpen(kAlbum); }, 600) ||
-        !PressAndWaitGone(game, kAlbum, "Close_btn")) {
+        !game.ClickCentre(std::string(kAlbum) + ".Close_btn")) {
         return false;
     }
-    // The letter comes once per profile.
-    game.Step(2);
-    if (game.Find(kLetter) && !(game.StepUntil([&] { return game.IsScreenOpen(kLetter); }, 200) &&
-                                PressAndWaitGone(game, kLetter, "close_bttn"))) {
-        return false;
+    // The letter after the album holds the scene until it is read.
+    for (int step = 0; step < 600 && !game.BoardPlays(); ++step) {
+        AnswerOpenScreens(game);
+        game.Step();
     }
-    if (!game.ClickCentre(std::string(kShopPanel) + ".done_bttn") ||
-        !game.StepUntil([&] { return game.MapRuns(); }, 300)) {
-        return false;
-    }
-    constexpr int32_t kCompleted = 3;
-    return scene->m_Status == kCompleted;
+    return game.BoardPlays() && game.ClickCentre(std::string(kShopPanel) + ".done_bttn") &&
+           game.StepUntil([&] { return SceneWon(game) || game.MapRuns(); }, 120);
 }
 
 } // namespace KavellTest

@@ -4,9 +4,9 @@
 
 namespace KavellTest {
 
-// The reception on the wedding day (level 6), played from the map: the shop only shows what was
-// bought; the photo album opens by itself and is closed, the letter after it is read, and "done"
-// wins the scene and goes back to the map. True when the scene was won.
+// The wedding day at the reception (level 6): what was bought stands there, the photo album opens
+// by itself and is closed with its button, the planner's letter that follows is read, and "Done"
+// wins the scene. Starts with the reception open; whether it was won.
 bool PlayReceptionSiteScene27(GameDriver& game);
 
 } // namespace KavellTest
