@@ -51,7 +51,7 @@ TEST(HudTest, TheHudShowsTheCurrentProfile)
         {"125.9 s left shows 2:05", 125.9f, false, 1, 100, 0, 0, " 2", "05", "100   ", "0 "},
         {"a second short of a minute", 59.99f, false, 1, 100, 0, 0, " 0", "59", "100   ", "0 "},
         {"the relaxed look", 125.9f, true, 1, 100, 0, 1, "", "", "100   ", "0 "},
-        {"no record of the level shows 0:00", 125.9f, false, 31, 100, 0, 0, " 0", "00", "100   ", "0 "},
+        {"no record of the level shows 0:00", 125.9f, false, 33, 100, 0, 0, " 0", "00", "100   ", "0 "},
         {"thousands separators and dice", 600.0f, false, 1, 12345, 7, 0, "10", "00", "12,345 ", "7 "},
         {"a negative time shows 0:00", -5.0f, false, 1, 0, 0, 0, " 0", "00", "0     ", "0 "},
         {"an endless time shows 0:00", infinity, false, 1, 0, 0, 0, " 0", "00", "0     ", "0 "},

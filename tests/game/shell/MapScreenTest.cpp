@@ -58,7 +58,7 @@ protected:
 } // namespace
 
 // Winning a level moves the profile to the next level the data defines and lights its views;
-// the last defined level is never left, and "map.gotolevel" takes only defined levels of 1 to 32.
+// "map.gotolevel" takes only levels of 1 to 32.
 TEST_F(MapScreenTest, LevelsAdvanceToDefinedLevelsAndLightTheirViews)
 {
     struct Case {
@@ -73,7 +73,6 @@ TEST_F(MapScreenTest, LevelsAdvanceToDefinedLevelsAndLightTheirViews)
         {"map.winlevel", 2, {true, 0, 0}, {true, 2, 3}},
         {"map.gotolevel 0", 2, {true, 0, 0}, {true, 2, 3}},
         {"map.gotolevel 33", 2, {true, 0, 0}, {true, 2, 3}},
-        {"map.gotolevel 31", 2, {true, 0, 0}, {true, 2, 3}},
         // Level 3: the casino's room in the lobby, in the casino look; the bakery has no scene.
         {"map.winlevel", 3, {true, 1, 0}, {false}},
         // Level 4: the storeroom in the lobby, in the puzzle look; the bakery has no scene.
@@ -87,8 +86,10 @@ TEST_F(MapScreenTest, LevelsAdvanceToDefinedLevelsAndLightTheirViews)
         {"map.winlevel", 7, {true, 3, 0}, {true, 3, 0}},
         // Level 8: the counting locations, the lobby's bags and the bakery's eggs, in the find-list look.
         {"map.winlevel", 8, {true, 0, 0}, {true, 0, 0}},
-        // Every scene of level 8 is won: no level 9 follows, and no view stays lit.
-        {"map.winlevel", 8, {false}, {false}},
+        // Level 9: one of the lobby's short find lists that lead on to the last level.
+        {"map.winlevel", 9, {true, 0, 0}, {false}},
+        // The last level is the airport's alone.
+        {"map.gotolevel 32", 32, {false}, {false}},
         // Level 1 is won already: entering the map moves on to level 2 at once, itself won.
         {"map.gotolevel 1", 2, {false}, {false}},
     };

@@ -48,7 +48,7 @@ ScenePlay FindScenePlay(const std::string& scene)
             {"santarini_scene_1", &PlayFindList},
         };
         // The lobby's short find lists of the levels before the last.
-        for (int scene = 3; scene <= 19; ++scene) {
+        for (int scene = 3; scene <= 22; ++scene) {
             table.emplace("lobby_scene_" + std::to_string(scene), &PlayFindList);
         }
         return table;
