@@ -126,9 +126,7 @@ void PuzzleItem::MakeDragView(KavellEngine::Instance_Movie& boardMovie)
     const String suffix = GetArtSuffix();
     const String definition = suffix.IsEmpty() ? last : Format(u"%s_%s", last, suffix);
     const String name = suffix.IsEmpty() ? Format(u"%s_%s", m_View, m_View) : Format(u"%s_%s_%s", m_View, m_View, suffix);
-    // A board that loads its puzzle again finds the view it made the first time.
-    WeakHandle made = boardMovie.CreateChild(definition, name, ItemView::StaticClass());
-    auto* view = InstanceAs<ItemView>(made.IsValid() ? made : boardMovie.FindChildByPath(name));
+    auto* view = InstanceAs<ItemView>(boardMovie.CreateChild(definition, name, ItemView::StaticClass()));
     if (!view) {
         return;
     }

@@ -12,6 +12,7 @@
 #include "game/scenes/PuzzlePanel.h"
 #include "game/shell/SceneInfo.h"
 #include "tests/support/GameDriver.h"
+#include "tests/support/GoldenImage.h"
 #include "tests/support/TempFolder.h"
 
 using KavellEngine::Instance_Base;
@@ -175,6 +176,27 @@ TEST_F(PuzzlePanelPlayTest, AnItemDroppedOnThePanelsBackgroundGoesBackToItsCell)
     EXPECT_FLOAT_EQ(candle->GetX(), homeX);
     EXPECT_FLOAT_EQ(candle->GetY(), homeY);
     EXPECT_EQ(Carried(game), (Strings{"candle", "-", "-", "-", "-", "-"}));
+}
+
+// The toolbox's note shows in front of the room, below the close-up, once the rag is out, and
+// goes with the close-up.
+TEST_F(PuzzlePanelPlayTest, TheToolboxsNoteShowsBelowItsCloseUpWhileItIsOpen)
+{
+    ASSERT_TRUE(game.ClickCentre("lobby_storeroom.toolbox"));
+    game.Step(2);
+    ASSERT_TRUE(game.ClickOpaque("lobby_storeroom.toolbox_popup.rag"));
+    game.MoveMouse(1010, 20);
+    game.Step(60);
+    const KavellTest::SampleImage note("lobby_storeroom/images/cabinet_note.png");
+    const KavellTest::SampleImage room("lobby_storeroom/images/backroom.png");
+    // The note lies at (752, 600); a point of its paper left of its words.
+    constexpr int kX = 752 + 12;
+    constexpr int kY = 600 + 55;
+    KavellTest::CheckPixels(game.Capture(), {{kX, kY, KavellTest::Rgb(note.At(12, 55)), "the note's paper"}});
+    ASSERT_TRUE(game.ClickCentre("lobby_storeroom.toolbox_popup.frame.cross"));
+    game.MoveMouse(1010, 20);
+    game.Step(20);
+    KavellTest::CheckPixels(game.Capture(), {{kX, kY, KavellTest::Rgb(room.At(kX, kY)), "the floor once the note is gone"}});
 }
 
 // The panel's map button takes the player from the storeroom back to the map.
