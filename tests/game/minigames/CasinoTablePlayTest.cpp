@@ -5,6 +5,7 @@
 #include "engine/scene/Instance_Text.h"
 #include "game/minigames/CardStack.h"
 #include "game/minigames/ConBoard.h"
+#include "game/minigames/ConCard.h"
 #include "game/minigames/TwentyOneBoard.h"
 #include "game/minigames/TwentyOneCard.h"
 #include "game/scenes/Board.h"
@@ -179,6 +180,38 @@ TEST_F(CasinoTablePlayTest, TheConcentrationTableLooksAsDealt)
     EXPECT_EQ(help->GetTextString(), String(u"Match every pair to win 40."));
     if (!HasFailure()) {
         KavellTest::MatchGolden(frame, "casino_perfectmatch_golden.png");
+    }
+}
+
+// A table lost through the console shows the score dialog, which says so and deals the table
+// again when closed; the new deal plays from the popup's next start, every card face down.
+TEST_F(CasinoTablePlayTest, ALostConcentrationTableIsDealtAgainFromItsScoreDialog)
+{
+    Enter();
+    ASSERT_TRUE(game.ClickCentre("casino.PerfectMatch_spopup.perfectmatch_active_zone_1"));
+    auto* table = dynamic_cast<Petalwick::ConBoard*>(game.Find("casino.perfectmatch_popup.ConBoard"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(game.StepUntil([&] { return table->GetState() == Petalwick::ConBoard::kPlaying; }, 30));
+    const size_t cards = table->GetCards().size();
+    game.Console("concentration.lose");
+    EXPECT_FALSE(table->IsWon());
+    ASSERT_TRUE(game.StepUntil([&] { return game.IsScreenOpen("_dialogs.gt_score_dialog"); }, 60));
+    game.Step(30);
+    const auto* header = dynamic_cast<KavellEngine::Instance_Text*>(game.Find("_dialogs.gt_score_dialog.header"));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->GetTextString(), String(u"Game over"));
+    ASSERT_TRUE(game.ClickCentre("_dialogs.gt_score_dialog.bttn_close"));
+    ASSERT_TRUE(game.StepUntil([&] { return !game.IsScreenOpen("_dialogs.gt_score_dialog"); }, 60));
+    // Dealt anew as on its first set-up, waiting for its popup's next start, which plays it.
+    game.Step(2);
+    EXPECT_EQ(table->GetState(), Petalwick::ConBoard::kPaused);
+    EXPECT_EQ(table->GetCards().size(), cards);
+    auto* popup = dynamic_cast<Petalwick::Popup*>(game.Find("casino.perfectmatch_popup"));
+    ASSERT_NE(popup, nullptr);
+    popup->SendMessage(String(u"OnActivate"));
+    ASSERT_TRUE(game.StepUntil([&] { return table->GetState() == Petalwick::ConBoard::kPlaying; }, 30));
+    for (const auto& card : table->GetCards()) {
+        EXPECT_EQ(card->GetState(), Petalwick::ConCard::kFaceDown);
     }
 }
 
