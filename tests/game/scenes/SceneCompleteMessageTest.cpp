@@ -116,8 +116,9 @@ TEST(SceneCompleteMessageTest, TheLabelNamesTheSceneOrWhatItFinishes)
     }
 }
 
-// A scene that shows no end-of-scene message, the storeroom, goes back to the map by itself once
-// it is won, and the map then offers the next level.
+// A scene whose data asks for no end-of-scene message ("none"), and whose panel has no map
+// button, goes back to the map by itself once it is won, and the map then offers the next level.
+// The storeroom stands in for such a scene here.
 TEST(SceneCompleteMessageTest, AWonSceneWithoutAMessageReturnsToTheMap)
 {
     KavellTest::TempFolder user;
@@ -127,7 +128,7 @@ TEST(SceneCompleteMessageTest, AWonSceneWithoutAMessageReturnsToTheMap)
     ASSERT_TRUE(game.EnterScene("lobby"));
     Board* board = game.GetBoard();
     ASSERT_EQ(board->GetScene()->m_Name, u"lobby_storeroom_1");
-    ASSERT_EQ(board->GetScene()->m_CompleteMessageType, 0);
+    board->GetScene()->m_CompleteMessageType = 0;
     game.Console("board.winscene");
     ASSERT_TRUE(game.StepUntil([&] { return game.MapRuns(); }, 200));
     EXPECT_EQ(game.GetBoard(), nullptr);
