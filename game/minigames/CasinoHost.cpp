@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "game/minigames/CasinoLogicPanel.h"
 #include "game/minigames/GamePopup.h"
 #include "game/scenes/Board.h"
 #include "game/scenes/IPuzzleBoard.h"
+#include "game/shell/InstanceLookup.h"
 #include "game/shell/ProfileInfo.h"
 
 namespace Petalwick {
@@ -46,26 +48,47 @@ int32_t GetHostCredits(const KavellEngine::Instance_Base& game)
     return profile ? profile->m_Credits : 0;
 }
 
+CasinoLogicPanel* FindCasinoLogicPanel(const Puzzle* puzzle)
+{
+    const Popup* logic = puzzle ? puzzle->FindAnyPopup(KavellEngine::String(CasinoLogicPanel::kPopupId)) : nullptr;
+    return logic ? dynamic_cast<CasinoLogicPanel*>(logic->GetPanel()) : nullptr;
+}
+
+void RemoveCasinoLogicEffects(const KavellEngine::Instance_Base& game)
+{
+    const Puzzle* puzzle = GamePuzzle(game);
+    if (Popup* logic = puzzle ? puzzle->FindAnyPopup(KavellEngine::String(CasinoLogicPanel::kPopupId)) : nullptr) {
+        logic->RemoveEffectsRecursive();
+    }
+}
+
 void CloseMinigamePopup(const KavellEngine::Instance_Base& game)
 {
-    if (Popup* popup = GamePopup(game)) {
+    Popup* popup = GamePopup(game);
+    if (!popup) {
+        return;
+    }
+    if (CasinoLogicPanel* logic = FindCasinoLogicPanel(popup->GetPuzzle())) {
+        logic->FinishMinigame(*popup);
+    } else {
         popup->Close();
+    }
+}
+
+void CloseCasinoTableAndWin(Puzzle* puzzle, IPuzzleBoard* board)
+{
+    if (Popup* table = puzzle ? puzzle->FindAnyPopup(KavellEngine::String(u"Table_spopup")) : nullptr) {
+        table->GotoFrame(2);
+    }
+    if (board) {
+        SpawnShownEffect(board->GetBoardMovie(), u"kvr3_cards_3", 300.0f, 550.0f);
+        board->WinScene();
     }
 }
 
 void CloseTableAndWin(const KavellEngine::Instance_Base& game)
 {
-    const Popup* popup = GamePopup(game);
-    if (Puzzle* puzzle = popup ? popup->GetPuzzle() : nullptr) {
-        if (Popup* table = puzzle->FindPopup(KavellEngine::String(u"Table_spopup"))) {
-            table->GotoFrame(2);
-        }
-    }
-    if (IPuzzleBoard* board = GetHostBoard(game)) {
-        board->GetBoardMovie().SpawnParticleEffect(KavellEngine::String(u"kvr3_cards_3"), KavellEngine::String(), 300.0f,
-                                                   550.0f);
-        board->WinScene();
-    }
+    CloseCasinoTableAndWin(GamePuzzle(game), GetHostBoard(game));
 }
 
 } // namespace Petalwick

@@ -8,7 +8,9 @@ class Instance_Base;
 
 namespace Petalwick {
 
+class CasinoLogicPanel;
 class IPuzzleBoard;
+class Puzzle;
 
 // What the casino's games reach through the popup that hosts them (GamePopup): the scene board of
 // its puzzle, and the player's money.
@@ -21,11 +23,20 @@ void ChangeHostCredits(const KavellEngine::Instance_Base& game, int32_t amount, 
 // The money of the host board's player; 0 without one.
 int32_t GetHostCredits(const KavellEngine::Instance_Base& game);
 
-// The game is over for this scene: its hosting popup closes.
+// The logic panel of the casino scene whose puzzle that is (the panel of "CasinoLogic_spopup"),
+// or null.
+CasinoLogicPanel* FindCasinoLogicPanel(const Puzzle* puzzle);
+
+// A game starting at the table takes away the effects that waited on the logic popup for it.
+void RemoveCasinoLogicEffects(const KavellEngine::Instance_Base& game);
+
+// The game is over for this scene: the scene's casino logic counts it as finished and closes
+// its popup; a scene without that logic only closes the popup.
 void CloseMinigamePopup(const KavellEngine::Instance_Base& game);
 
 // The casino's table closes (its scene popup "Table_spopup" to its last frame, with the cards'
 // effect on the board) and the scene is won.
+void CloseCasinoTableAndWin(Puzzle* puzzle, IPuzzleBoard* board);
 void CloseTableAndWin(const KavellEngine::Instance_Base& game);
 
 } // namespace Petalwick

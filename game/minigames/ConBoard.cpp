@@ -7,12 +7,17 @@
 #include "engine/core/StringUtil.h"
 #include "engine/core/XmlCache.h"
 #include "engine/scene/Button.h"
+#include "engine/scene/Instance_Text.h"
+#include "engine/scene/ScreenMgr.h"
 #include "engine/scene/UserInterface.h"
 #include "game/minigames/CasinoHost.h"
 #include "game/minigames/ConCard.h"
-#include "game/minigames/GameSound.h"
+#include "game/minigames/GamePopup.h"
+#include "game/minigames/PerfectMatchPanel.h"
+#include "game/minigames/ScoreDialog.h"
 #include "game/minigames/bindings/MinigameBindings.h"
 #include "game/scenes/IPuzzleBoard.h"
+#include "game/shell/GameSound.h"
 #include "game/shell/InstanceLookup.h"
 #include "game/shell/ProfileInfo.h"
 #include "game/shell/SceneInfo.h"
@@ -41,6 +46,29 @@ constexpr ConcentrationCommand kCommands[] = {
     {u"concentration.setitems", 1},    {u"concentration.showall", 0}, {u"concentration.solve", 0},
     {u"concentration.negTimeBonus", 0},
 };
+
+// The text with every "%d" in it replaced by the number.
+String WithNumber(const String& text, int32_t number)
+{
+    const String shown = KavellEngine::Format(u"%d", number);
+    std::u16string result;
+    const std::u16string_view view = text.View();
+    size_t start = 0;
+    for (size_t mark = view.find(u"%d"); mark != std::u16string_view::npos; mark = view.find(u"%d", start)) {
+        result.append(view.substr(start, mark - start));
+        result.append(shown.View());
+        start = mark + 2;
+    }
+    result.append(view.substr(start));
+    return String(std::move(result));
+}
+
+void ShowNumberIn(KavellEngine::Instance_Text* text, int32_t number)
+{
+    if (text) {
+        text->SetTextString(WithNumber(text->GetTextString(), number));
+    }
+}
 
 KavellEngine::Console* FindConsole()
 {
@@ -94,10 +122,27 @@ void ConBoard::OnReady(const WeakHandle& handle)
     }
 }
 
+bool ConBoard::TakeHostSettings()
+{
+    const PerfectMatchPanel* settings = GameHost<PerfectMatchPanel>(*this);
+    if (!settings) {
+        return false;
+    }
+    // A negative card set names no level of the file.
+    const uint32_t level = settings->m_CardSet < 0 ? 0u : static_cast<uint32_t>(settings->m_CardSet);
+    const bool changed =
+        level != m_LevelNumber || settings->m_SneakPeakScore != m_PeekCost || settings->m_LevelFinishBonus != m_Bonus;
+    SetLevel(level, settings->m_SneakPeakScore, settings->m_LevelFinishBonus);
+    return changed;
+}
+
 void ConBoard::SetUp()
 {
-    // The popup's panel gives the level, the cost of a peek and the bonus here once popups have
-    // panels.
+    TakeHostSettings();
+    m_CostTextDone = false;
+    if (PerfectMatchPanel* settings = GameHost<PerfectMatchPanel>(*this)) {
+        ShowNumberIn(ChildAs<KavellEngine::Instance_Text>(settings, u"help"), m_Bonus);
+    }
     BuildDeck();
     // Later deals differ from run to run; the first one takes the generator as it stood.
     KavellEngine::CrtSeed(Platform::System().TickCount());
@@ -169,6 +214,13 @@ void ConBoard::OnMessage(const String& message, KavellEngine::Container*)
 
 void ConBoard::Activate()
 {
+    // The popup's panel reads its settings with the scene's puzzle, after the table was first set
+    // up: a table dealt for other settings is dealt again for the panel's.
+    if (TakeHostSettings()) {
+        DeleteCards();
+        m_Deal.reset();
+        SetUp();
+    }
     for (const auto& card : m_Cards) {
         card->ChangeState(ConCard::kPlaced);
     }
@@ -180,6 +232,7 @@ void ConBoard::Activate()
     if (m_Deal) {
         m_Deal->busy = false;
     }
+    RemoveCasinoLogicEffects(*this);
     SpawnParticleEffect(String(u"kvr3_pm_bg"), String(), GetX(), GetY());
     SpawnParticleEffect(String(u"kvr3_pm_bg_2"), String(), GetX(), GetY());
     ShowBalloonOnce(u"Casino_PerfectMatchGoalHelpBalloon", 430, 300);
@@ -198,6 +251,7 @@ void ConBoard::Tick()
     for (const auto& card : m_Cards) {
         card->Tick();
     }
+    UpdateCostText();
     UpdateSneakPeekBalloon();
     if (m_Deal && m_Deal->cardsLeft == 0 && !m_WinTaken) {
         m_WinTaken = true;
@@ -242,6 +296,7 @@ void ConBoard::OnEnterState(int32_t state)
         m_Won = false;
         m_ClockBonus = 0;
         m_SkipWhitePlane = true;
+        ShowScoreDialog();
         break;
     case kRestart:
         // The cards' movies go with the cards, before anything is made anew.
@@ -478,6 +533,34 @@ bool ConBoard::OnDialogAnswered(const String& dialog, bool ok)
         return false;
     }
     return true;
+}
+
+void ConBoard::ShowScoreDialog()
+{
+    KavellEngine::_ScreenMgr* screens = KavellEngine::_ScreenMgr::Get();
+    const WeakHandle made = screens ? screens->GetScreenInstance(String(u"gt_score_dialog")) : WeakHandle();
+    if (auto* dialog = InstanceAs<ScoreDialog>(made)) {
+        dialog->SetBoard(*this);
+    }
+}
+
+void ConBoard::UpdateCostText()
+{
+    if (m_CostTextDone) {
+        return;
+    }
+    KavellEngine::_ScreenMgr* screens = KavellEngine::_ScreenMgr::Get();
+    const KavellEngine::Screen* dialog =
+        screens ? screens->FindScreen(String(u"Casino_PerfectMatchSneakPeakCostDialog")) : nullptr;
+    if (dialog) {
+        ShowNumberIn(ChildAs<KavellEngine::Instance_Text>(dialog, u"_text"), m_PeekCost);
+        m_CostTextDone = true;
+    }
+}
+
+void ConBoard::GiveUp()
+{
+    CloseMinigamePopup(*this);
 }
 
 void ConBoard::ChangeCredits(int32_t amount)

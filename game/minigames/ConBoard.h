@@ -58,6 +58,8 @@ class ConBoard : public KavellEngine::Container,
     void SetLevel(uint32_t level, int32_t peekCost, int32_t bonus);
     void SetUp();
     void Activate();
+    // The dialog that asks for the peek's cost shows that cost, once each set-up.
+    void UpdateCostText();
     void BuySneakPeek();
     void ShowHint();
     void SolvePair();
@@ -87,6 +89,8 @@ class ConBoard : public KavellEngine::Container,
     // ICasinoGame: the finished level pays its bonus and ends the game; the cost of a peek, once
     // agreed to, buys it.
     bool OnDialogAnswered(const KavellEngine::String& dialog, bool ok) override;
+    // ICasinoGame, the scene's panic: the game's popup closes without the bonus.
+    void GiveUp() override;
 
     // Container
     void OnMessage(const KavellEngine::String& message, KavellEngine::Container* sender) override;
@@ -103,6 +107,10 @@ protected:
     void OnUpdateState(int32_t state) override;
 
 private:
+    // The level, cost and bonus of the popup's panel; true when they differ from those held.
+    bool TakeHostSettings();
+    // The end screen of a lost table, which deals it again.
+    void ShowScoreDialog();
     void BuildDeck();
     void LayOutCards();
     void DeleteCards();
@@ -128,6 +136,7 @@ private:
     uint32_t m_LevelNumber = 3;
     int32_t m_PeekCost = 0;
     int32_t m_Bonus = 0;
+    bool m_CostTextDone = false;
     int32_t m_MixCountdown = 0;
     bool m_MixPending = false;
     int32_t m_ClockBonus = 0;

@@ -6,7 +6,7 @@
 #include "engine/scene/Instance_Movie.h"
 #include "game/minigames/ConBoard.h"
 #include "game/minigames/DealRecord.h"
-#include "game/minigames/GameSound.h"
+#include "game/shell/GameSound.h"
 #include "game/shell/InstanceLookup.h"
 
 namespace Petalwick {

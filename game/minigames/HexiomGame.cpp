@@ -2,10 +2,10 @@
 
 #include "engine/core/Format.h"
 #include "game/minigames/GamePopup.h"
-#include "game/minigames/GameSound.h"
 #include "game/minigames/HexiomPP.h"
 #include "game/minigames/PointerHits.h"
 #include "game/minigames/bindings/MinigameBindings.h"
+#include "game/shell/GameSound.h"
 #include "game/shell/InstanceLookup.h"
 
 namespace Petalwick {

@@ -5,11 +5,11 @@
 #include "engine/scene/Button.h"
 #include "game/minigames/CasinoHost.h"
 #include "game/minigames/GamePopup.h"
-#include "game/minigames/GameSound.h"
 #include "game/minigames/LobbyDialog.h"
 #include "game/minigames/PointerHits.h"
 #include "game/minigames/bindings/MinigameBindings.h"
 #include "game/scenes/IPuzzleBoard.h"
+#include "game/shell/GameSound.h"
 #include "game/shell/InstanceLookup.h"
 
 namespace Petalwick {

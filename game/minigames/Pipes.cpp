@@ -5,8 +5,8 @@
 #include "engine/core/StringUtil.h"
 #include "engine/scene/Button.h"
 #include "game/minigames/GamePopup.h"
-#include "game/minigames/GameSound.h"
 #include "game/minigames/bindings/MinigameBindings.h"
+#include "game/shell/GameSound.h"
 #include "game/shell/InstanceLookup.h"
 
 namespace Petalwick {

@@ -6,13 +6,13 @@
 #include "engine/core/Random.h"
 #include "engine/core/SerialMembers.h"
 #include "engine/core/XmlNode.h"
-#include "game/minigames/GameSound.h"
+#include "game/minigames/HostSetUp.h"
 #include "game/minigames/Pipes.h"
 #include "game/minigames/bindings/MinigameBindings.h"
-#include "game/minigames/HostSetUp.h"
 #include "game/scenes/Popup.h"
 #include "game/scenes/PopupAction.h"
 #include "game/shell/Game.h"
+#include "game/shell/GameSound.h"
 #include "game/shell/InstanceLookup.h"
 
 namespace Petalwick {

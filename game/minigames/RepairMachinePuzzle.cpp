@@ -4,11 +4,12 @@
 #include "engine/scene/CheckBox.h"
 #include "game/minigames/CasinoHost.h"
 #include "game/minigames/GamePopup.h"
-#include "game/minigames/GameSound.h"
+#include "game/minigames/RepairMachinePanel.h"
 #include "game/minigames/bindings/MinigameBindings.h"
 #include "game/scenes/IPuzzleBoard.h"
 #include "game/scenes/Popup.h"
 #include "game/scenes/Puzzle.h"
+#include "game/shell/GameSound.h"
 #include "game/shell/InstanceLookup.h"
 #include "game/shell/SceneInfo.h"
 
@@ -120,15 +121,29 @@ void RepairMachinePuzzle::SetTarget(int32_t target)
 {
     m_Target = target;
     m_PreviousTarget = target;
-    // The popup's panel keeps the target for the save here once popups have panels.
+    ReportTarget();
     ShowTarget();
 }
 
 void RepairMachinePuzzle::SetProgress(int32_t steps)
 {
     m_Steps = steps;
-    // The popup's panel keeps the progress for the save here once popups have panels.
+    ReportProgress();
     ShowProgress();
+}
+
+void RepairMachinePuzzle::ReportTarget()
+{
+    if (RepairMachinePanel* panel = GameHost<RepairMachinePanel>(*this)) {
+        panel->SetTargetNumber(m_Target);
+    }
+}
+
+void RepairMachinePuzzle::ReportProgress()
+{
+    if (RepairMachinePanel* panel = GameHost<RepairMachinePanel>(*this)) {
+        panel->SetSteps(m_Steps);
+    }
 }
 
 void RepairMachinePuzzle::ShowTarget() const
@@ -224,7 +239,7 @@ void RepairMachinePuzzle::FinishRepair()
 {
     Popup* popup = GamePopup(*this);
     Puzzle* puzzle = popup ? popup->GetPuzzle() : nullptr;
-    if (Popup* table = puzzle ? puzzle->FindPopup(String(u"PerfectMatch_spopup")) : nullptr) {
+    if (Popup* table = puzzle ? puzzle->FindAnyPopup(String(u"PerfectMatch_spopup")) : nullptr) {
         table->GotoFrame(0);
     }
     if (popup) {

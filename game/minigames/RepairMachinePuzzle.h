@@ -5,6 +5,7 @@
 
 #include "engine/scene/Container.h"
 #include "game/minigames/RepairMachineRules.h"
+#include "game/scenes/ICasinoGame.h"
 
 namespace KavellEngine {
 class CheckBox;
@@ -16,7 +17,7 @@ namespace Petalwick {
 // switches of fixed values, a two-digit target, and five progress lights. Switches whose values
 // add up to the target light the next part and draw a new target; after the fifth the machine is
 // repaired and, two seconds later, the scene is won.
-class RepairMachinePuzzle : public KavellEngine::Container {
+class RepairMachinePuzzle : public KavellEngine::Container, public ICasinoGame {
     KAVELL_DECLARE_INSTANCE_CLASS(RepairMachinePuzzle)
 
     static constexpr char16_t kInstanceName[] = u"repair_machine_puzzle";
@@ -32,11 +33,16 @@ class RepairMachinePuzzle : public KavellEngine::Container {
     virtual void PickTarget();
     virtual void Update();
     virtual void UpdateFinishDelay();
+    // The popup's panel keeps the target and the hits for the save.
+    virtual void ReportTarget();
+    virtual void ReportProgress();
     virtual int32_t SumOn() const;
     virtual void OnSwitchButton(KavellEngine::CheckBox& checkBox);
     virtual void ToggleSwitch(int32_t index);
     // The scene is won: the machine's popup closes and the table closes with the win.
     virtual void FinishRepair();
+    // ICasinoGame, the scene's panic: the machine counts as repaired at once.
+    void GiveUp() override { FinishRepair(); }
 
     // Carries on with the target and progress kept for the scene, or draws a first goal when
     // there is none that the switches could make.

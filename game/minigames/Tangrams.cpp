@@ -4,10 +4,10 @@
 
 #include "engine/core/Format.h"
 #include "game/minigames/GamePopup.h"
-#include "game/minigames/GameSound.h"
 #include "game/minigames/PointerHits.h"
 #include "game/minigames/bindings/MinigameBindings.h"
 #include "game/shell/Game.h"
+#include "game/shell/GameSound.h"
 
 namespace Petalwick {
 

@@ -4,13 +4,15 @@
 #include "game/minigames/CardDeck.h"
 #include "game/minigames/CardStack.h"
 #include "game/minigames/CasinoHost.h"
-#include "game/minigames/GameSound.h"
+#include "game/minigames/GamePopup.h"
 #include "game/minigames/TwentyOneCard.h"
+#include "game/minigames/TwentyOnePanel.h"
 #include "game/minigames/TwentyOneRules.h"
 #include "game/minigames/bindings/MinigameBindings.h"
 #include "game/scenes/Board.h"
 #include "game/scenes/GamePanel.h"
 #include "game/scenes/IPuzzleBoard.h"
+#include "game/shell/GameSound.h"
 #include "game/shell/InstanceLookup.h"
 #include "game/shell/ProfileInfo.h"
 #include "game/shell/SceneInfo.h"
@@ -93,8 +95,11 @@ void TwentyOneBoard::Start()
         return;
     }
     m_Combos = 0;
-    // The popup's panel gives the goal and the reward here once popups have panels.
+    if (const TwentyOnePanel* settings = GameHost<TwentyOnePanel>(*this)) {
+        SetLevel(settings->m_LevelFinishGoal, settings->m_LevelFinishBonus);
+    }
     ShowCombos();
+    RemoveCasinoLogicEffects(*this);
     WaitThen(0.0f, kPlaying);
 }
 

@@ -43,8 +43,8 @@ class TwentyOneBoard : public KavellEngine::Container, public KavellEngine::Stat
     virtual void OnPlayingStep() {}
     virtual void OnCardPicked(Card& card);
     virtual void OnCardDropped();
-    // The scene's panic: the game ends without its reward.
-    virtual void GiveUp();
+    // ICasinoGame, the scene's panic: while a deal is played the game ends without its reward.
+    void GiveUp() override;
     virtual void NewRound();
     virtual void Restart();
     virtual void PlaceOnGameStack();

@@ -25,6 +25,7 @@ namespace Petalwick {
 
 class GamePanel;
 class ICasinoGame;
+class IShopPanel;
 class Item;
 class LevelInfo;
 class LightSpot;
@@ -186,6 +187,9 @@ class Board : public KavellEngine::Panel,
     int32_t GetSingleMisses() const { return m_SingleMisses; }
     float GetMissTimer() const { return m_MissTimer; }
     Item* GetHintTarget() const { return m_HintTarget; }
+    // The popup zone a flight goes to: the one showing a find inside a popup (or opening its
+    // popup), or the one the puzzle's own hint chose.
+    const PopupActiveZone* GetHintZone() const { return m_HintZone ? m_HintZone : m_PuzzleHintZone; }
     // The path of a hint sprite (0 or 1) while it flies.
     const BezierPath* GetHintPath(size_t sprite) const;
     bool IsCouponFlying() const { return m_CouponPath.has_value(); }
@@ -281,6 +285,9 @@ private:
     void OnRapidMiss();
     // The item of the first entry the list still wants, or null.
     Item* FindFirstWantedItem() const;
+    // A hint may start while the level has a charge and no flight is on its way.
+    bool CanStartHint() const;
+    void SpendHintCharge();
     // The hint's flight: two dice from the panel to the target, then hearts over it.
     void EnterHintFlight();
     void StepHintFlight();
@@ -337,6 +344,8 @@ private:
     bool OnShopButton(KavellEngine::Button& button, KavellEngine::Screen* screen, const KavellEngine::String& screenName);
     // The wedding begins: the panel's way out closes, the march plays, the fireworks bought go off.
     void StartWeddingOnConfirm();
+    // The side panel as the shop's, or null outside a shop scene.
+    IShopPanel* GetShopPanel() const;
 
     SceneInfo* m_Scene = nullptr;
     std::vector<std::unique_ptr<Item>> m_Items;

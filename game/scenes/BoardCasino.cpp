@@ -6,9 +6,9 @@
 #include "engine/scene/ScreenMgr.h"
 #include "game/scenes/ICasinoGame.h"
 #include "game/scenes/Popup.h"
+#include "game/scenes/PopupPanel.h"
 #include "game/scenes/Puzzle.h"
 #include "game/shell/Game.h"
-#include "game/shell/NameMatch.h"
 
 namespace Petalwick {
 
@@ -27,13 +27,38 @@ constexpr TableGame kTableGames[] = {
     {u"perfectmatch_popup", u"ConBoard"},
 };
 
+// The game a casino scene's panic skips: the hidden cards of the first scene, the table game of
+// each scene at the table, the repair machine of the third; the cards and the repair machine
+// leave the scene without its help button.
+struct PanicGame {
+    const char16_t* scene;
+    TableGame game;
+    bool removesHelp;
+};
+
+constexpr PanicGame kPanicGames[] = {
+    {u"casino_scene_1", {u"Cards_spopup", nullptr}, true},
+    {u"casino_scene_2_1", kTableGames[0], false},
+    {u"casino_scene_2_3", kTableGames[0], false},
+    {u"casino_scene_2_2", kTableGames[1], false},
+    {u"casino_scene_2_4", kTableGames[1], false},
+    {u"casino_scene_3", {u"repair_machine_popup", u"repair_machine_puzzle"}, true},
+};
+
 } // namespace
 
 ICasinoGame* Board::FindCasinoGame(const char16_t* popupId, const char16_t* gameName) const
 {
     const Puzzle* puzzle = m_Scene ? Puzzle::Of(*m_Scene) : nullptr;
-    const Popup* popup = puzzle ? puzzle->FindPopup(String(popupId)) : nullptr;
-    auto* game = popup ? popup->FindDescendant(String(gameName)).GetAs<KavellEngine::Instance_Base>() : nullptr;
+    const Popup* popup = puzzle ? puzzle->FindAnyPopup(String(popupId)) : nullptr;
+    if (!popup) {
+        return nullptr;
+    }
+    // Without a game name the game is the popup's own panel.
+    if (!gameName) {
+        return dynamic_cast<ICasinoGame*>(popup->GetPanel());
+    }
+    auto* game = popup->FindDescendant(String(gameName)).GetAs<KavellEngine::Instance_Base>();
     return dynamic_cast<ICasinoGame*>(game);
 }
 
@@ -73,9 +98,18 @@ bool Board::AnswerCasinoScreen(KavellEngine::Screen& screen, bool ok)
 
 void Board::PanicInCasino()
 {
-    // The card round and the repair machine leave the scene without its help button.
-    if (IsOneOf(m_Scene->m_Name, {u"casino_scene_1", u"casino_scene_3"})) {
-        RemoveHelpButton();
+    for (const PanicGame& panic : kPanicGames) {
+        if (m_Scene->m_Name != panic.scene) {
+            continue;
+        }
+        // A scene whose data lacks its game is still skipped.
+        if (ICasinoGame* game = FindCasinoGame(panic.game.popup, panic.game.game)) {
+            game->GiveUp();
+        }
+        if (panic.removesHelp) {
+            RemoveHelpButton();
+        }
+        return;
     }
 }
 

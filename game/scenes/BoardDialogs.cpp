@@ -10,6 +10,7 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Screen.h"
 #include "game/scenes/GamePanel.h"
+#include "game/scenes/IShopPanel.h"
 #include "game/scenes/Popup.h"
 #include "game/scenes/PopupActiveZone.h"
 #include "game/scenes/Puzzle.h"
@@ -163,6 +164,10 @@ bool Board::OnScreenButton(Button& button, Screen& screen, const String& screenN
         screen.CloseCancel();
         if (KavellEngine::SoundFadeList* fades = KavellEngine::SoundFadeList::Get()) {
             fades->FadeOutSound(String(u"wedding_march"), 0.2f, -1.0f, 0.0f, true, false);
+        }
+        // The shop's band, once bought, plays on after the march.
+        if (IShopPanel* shop = GetShopPanel()) {
+            shop->PlayReceptionMusicIfBought();
         }
         // The letter that may follow holds the scene until it is read; without one the scene goes on.
         ProfileInfo* info = GetProfile();

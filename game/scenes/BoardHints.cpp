@@ -54,10 +54,23 @@ void PlaceSprite(const WeakHandle& handle, Point2 at)
 
 } // namespace
 
+bool Board::CanStartHint() const
+{
+    const LevelInfo* level = GetLevel();
+    return m_Scene && level && level->m_Hints != 0 && GetState() != kHintFlight && GetPendingState() != kHintFlight;
+}
+
+void Board::SpendHintCharge()
+{
+    if (LevelInfo* level = GetLevel()) {
+        level->m_Hints = std::max(0, level->m_Hints - 1);
+        level->m_HintsBeforeDiceAward = std::max(0, level->m_HintsBeforeDiceAward - 1);
+    }
+}
+
 void Board::PlayHint()
 {
-    LevelInfo* level = GetLevel();
-    if (!m_Scene || !level || level->m_Hints == 0 || GetState() == kHintFlight || GetPendingState() == kHintFlight) {
+    if (!CanStartHint()) {
         return;
     }
     Puzzle* puzzle = Puzzle::Of(*m_Scene);
@@ -94,10 +107,21 @@ void Board::PlayHint()
     if (candidates.empty()) {
         return;
     }
-    level->m_Hints = std::max(0, level->m_Hints - 1);
-    level->m_HintsBeforeDiceAward = std::max(0, level->m_HintsBeforeDiceAward - 1);
+    SpendHintCharge();
     m_HintTarget = candidates[KavellEngine::RandomInt(static_cast<uint32_t>(candidates.size() - 1))];
     PlaySound(u"start_hint");
+    ChangeState(kHintFlight);
+}
+
+void Board::StartPuzzleHint(PopupActiveZone& zone)
+{
+    // The puzzle chose the zone and sounds the hint itself; the board spends the charge and flies.
+    if (!CanStartHint()) {
+        return;
+    }
+    SpendHintCharge();
+    m_HintTarget = nullptr;
+    m_PuzzleHintZone = &zone;
     ChangeState(kHintFlight);
 }
 

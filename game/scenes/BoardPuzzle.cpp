@@ -156,12 +156,6 @@ bool Board::CommitZoneItem(const String& zoneId)
     return true;
 }
 
-void Board::StartPuzzleHint(PopupActiveZone&)
-{
-    // The hint's flight to a zone inside a popup starts here with the board's own hints, which
-    // spend a charge the same way.
-}
-
 bool Board::SkipPhoneGlint()
 {
     if (m_PhoneClicksLeft > 0) {

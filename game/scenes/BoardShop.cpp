@@ -7,6 +7,7 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Screen.h"
 #include "game/scenes/GamePanel.h"
+#include "game/scenes/IShopPanel.h"
 #include "game/shell/InstanceLookup.h"
 #include "game/shell/MusicMgr.h"
 #include "game/shell/ProfileInfo.h"
@@ -17,6 +18,11 @@ using KavellEngine::Button;
 using KavellEngine::Instance_Movie;
 using KavellEngine::Screen;
 using KavellEngine::String;
+
+IShopPanel* Board::GetShopPanel() const
+{
+    return dynamic_cast<IShopPanel*>(GetPanel());
+}
 
 void Board::StartWeddingOnConfirm()
 {
@@ -31,6 +37,10 @@ void Board::StartWeddingOnConfirm()
     if (MusicMgr* music = MusicMgr::Get()) {
         music->FadeInWeddingMarch();
         music->FadeOutReceptionTracks();
+    }
+    // Nothing more is sold once the wedding has begun: the strip only shows what was bought.
+    if (IShopPanel* shop = GetShopPanel()) {
+        shop->RefreshItemButtons(true);
     }
     const ProfileInfo* info = GetProfile();
     if (info && info->m_ShopInfo.GetBuyStatus(String(u"FireWorks")).IsValid()) {
@@ -48,6 +58,10 @@ bool Board::OnShopButton(Button& button, Screen* screen, const String& screenNam
     if (name == u"reception_phone_OK_bttn" || name == u"bracelet_charm_phone_OK_bttn") {
         OnDialogClosed(button);
         NextFrameOfScenePopup(u"mobile_spopup");
+        // The call ends the shop's visit: the scene is won and the way back to the map offered.
+        if (IShopPanel* shop = GetShopPanel()) {
+            shop->ShowMapButton();
+        }
         return true;
     }
     if (!screen) {
@@ -62,8 +76,12 @@ bool Board::OnShopButton(Button& button, Screen* screen, const String& screenNam
         return true;
     }
     if (screenName == u"Game_ConfirmReceptionDialog") {
+        // Leaving without buying: the last shop scene goes on to the wedding, any other is won
+        // and offers the map. "No" goes back to the shop.
         if (ok && m_Scene && m_Scene->m_Name == u"reception_site_scene_24") {
             ShowScreen(String(u"Game_ConfirmReceptionEnd"), false);
+        } else if (IShopPanel* shop = ok ? GetShopPanel() : nullptr) {
+            shop->ShowMapButton();
         }
         CloseAndResume(*screen);
         return true;

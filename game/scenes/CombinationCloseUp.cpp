@@ -4,9 +4,10 @@
 #include "engine/core/StringUtil.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Container.h"
-#include "game/scenes/CloseUpSound.h"
+#include "game/scenes/CloseUpAction.h"
 #include "game/scenes/CloseUpNames.h"
 #include "game/scenes/Popup.h"
+#include "game/shell/GameSound.h"
 #include "game/shell/InstanceLookup.h"
 
 namespace Petalwick {
@@ -73,7 +74,7 @@ void CombinationCloseUp::OnButtonClicked(KavellEngine::Button* button)
     movie->SetFrameMultiplier(m_Settings.m_TurnSpeed);
     movie->SetPlaying(true);
     if (m_Settings.m_TurnSound) {
-        PlayCloseUpSound(m_Settings.m_TurnSound);
+        PlayGameSound(m_Settings.m_TurnSound);
         NotifyCloseUpAction();
     }
 }

@@ -5,12 +5,14 @@
 #include "engine/core/SerialMembers.h"
 #include "engine/core/XmlNode.h"
 #include "engine/scene/CheckBox.h"
-#include "game/scenes/CloseUpSound.h"
 #include "game/scenes/IPuzzleBoard.h"
 #include "game/scenes/Popup.h"
+#include "game/scenes/PopupPointer.h"
 #include "game/scenes/Puzzle.h"
 #include "game/scenes/ScenePopup.h"
 #include "game/scenes/bindings/CloseUpBindings.h"
+#include "game/shell/GameSound.h"
+#include "game/shell/InstanceLookup.h"
 #include "platform/system/System.h"
 
 namespace Petalwick {
@@ -58,9 +60,18 @@ void CupboardPP::Reset()
     m_Position = ShuffledCupboard(kCupboardPieces, random);
 }
 
-void CupboardPP::OnSwapped(bool firstRight, bool secondRight)
+void CupboardPP::OnSwapped(KavellEngine::CheckBox& first, bool firstRight, KavellEngine::CheckBox& second,
+                           bool secondRight)
 {
-    PlayCloseUpSound(firstRight || secondRight ? u"TwentyOne_21_completed" : u"items_swap");
+    // A piece that found its place sparkles where it lies.
+    KavellEngine::Instance_Movie* root = UiRoot();
+    for (const auto& [piece, right] : {std::pair<KavellEngine::CheckBox*, bool>{&first, firstRight}, {&second, secondRight}}) {
+        if (right && root) {
+            const GlobalBox box = BoxOf(*piece);
+            SpawnShownEffect(*root, kRightPieceEffect, box.CentreX(), box.CentreY());
+        }
+    }
+    PlayGameSound(firstRight || secondRight ? u"TwentyOne_21_completed" : u"items_swap");
 }
 
 void CupboardPP::OnSolved()
@@ -74,7 +85,7 @@ void CupboardPP::OnSolved()
 
 void CupboardPP::OnPieceChanged(bool)
 {
-    PlayCloseUpSound(u"Action");
+    PlayGameSound(u"Action");
 }
 
 } // namespace Petalwick

@@ -9,6 +9,8 @@ namespace Petalwick {
 class CupboardPP : public TileSwapPanel {
     KAVELL_DECLARE_INSTANCE_CLASS(CupboardPP)
 
+    static constexpr char16_t kRightPieceEffect[] = u"kvr3_on_mouse_over";
+
     CupboardPP();
 
     bool LoadState(const KavellEngine::XmlNode& element) override;
@@ -17,7 +19,8 @@ class CupboardPP : public TileSwapPanel {
 
 protected:
     const TilePositions& GetTargets() const override { return m_Targets; }
-    void OnSwapped(bool firstRight, bool secondRight) override;
+    void OnSwapped(KavellEngine::CheckBox& first, bool firstRight, KavellEngine::CheckBox& second,
+                   bool secondRight) override;
     void OnSolved() override;
     void OnPieceChanged(bool ticked) override;
 

@@ -5,10 +5,11 @@
 #include "engine/core/SerialMembers.h"
 #include "engine/core/XmlNode.h"
 #include "engine/scene/CheckBox.h"
-#include "game/scenes/CloseUpSound.h"
+#include "game/scenes/CloseUpAction.h"
 #include "game/scenes/Popup.h"
 #include "game/scenes/PopupFrame.h"
 #include "game/scenes/bindings/CloseUpBindings.h"
+#include "game/shell/GameSound.h"
 #include "platform/system/System.h"
 
 namespace Petalwick {
@@ -86,7 +87,7 @@ void FreezerCupboardPP::SaveState(KavellEngine::XmlNode& popupElement) const
 
 void FreezerCupboardPP::Refresh()
 {
-    PlayCloseUpSound(u"tiles_on_swap");
+    PlayGameSound(u"tiles_on_swap");
     Popup* popup = GetOwnerPopup();
     PopupFrame* frame = popup ? popup->GetCurrentFrame() : nullptr;
     for (int32_t place = 0; place < kFreezerCupboardPieces; ++place) {
@@ -105,7 +106,7 @@ void FreezerCupboardPP::Refresh()
 
 void FreezerCupboardPP::OnAnyChange()
 {
-    PlayCloseUpSound(u"tile_on_click");
+    PlayGameSound(u"tile_on_click");
 }
 
 void FreezerCupboardPP::OnCheckBoxPressed(KavellEngine::CheckBox*)

@@ -25,7 +25,7 @@ class FreezerCupboardPP : public TileSwapPanel {
 protected:
     const TilePositions& GetTargets() const override { return m_GoodPosition; }
     void Refresh() override;
-    void OnSwapped(bool, bool) override {}
+    void OnSwapped(KavellEngine::CheckBox&, bool, KavellEngine::CheckBox&, bool) override {}
     void OnPieceChanged(bool) override {}
     void OnAnyChange() override;
 

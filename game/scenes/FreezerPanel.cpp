@@ -4,8 +4,8 @@
 #include "engine/core/StringUtil.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Container.h"
+#include "game/scenes/CloseUpAction.h"
 #include "game/scenes/CloseUpNames.h"
-#include "game/scenes/CloseUpSound.h"
 #include "game/scenes/FreezerCupboardPP.h"
 #include "game/scenes/IPuzzleBoard.h"
 #include "game/scenes/Popup.h"
@@ -13,6 +13,7 @@
 #include "game/scenes/Puzzle.h"
 #include "game/scenes/ScenePopup.h"
 #include "game/scenes/bindings/CloseUpBindings.h"
+#include "game/shell/GameSound.h"
 #include "game/shell/InstanceLookup.h"
 
 namespace Petalwick {
@@ -73,7 +74,7 @@ void FreezerPanel::OnButtonClicked(KavellEngine::Button* button)
     if (key == u"c") {
         m_Entry.Clear();
         ClearDisplay();
-        PlayCloseUpSound(u"ui_36_on_change_upgrade");
+        PlayGameSound(u"ui_36_on_change_upgrade");
         return;
     }
     if (key == u"e") {
@@ -86,7 +87,7 @@ void FreezerPanel::OnButtonClicked(KavellEngine::Button* button)
     }
     const int32_t place = m_Entry.GetTyped() + 1;
     if (!m_Entry.Type(digit)) {
-        PlayCloseUpSound(u"ui_60_wrong_action_puzzles");
+        PlayGameSound(u"ui_60_wrong_action_puzzles");
         return;
     }
     auto* screen = InstanceAs<KavellEngine::Instance_Movie>(m_Screen);
@@ -95,7 +96,7 @@ void FreezerPanel::OnButtonClicked(KavellEngine::Button* button)
                              : nullptr) {
         shown->SetFrame(static_cast<uint32_t>(digit + 1));
     }
-    PlayCloseUpSound(u"ui_51_triggeritem_clicked");
+    PlayGameSound(u"ui_51_triggeritem_clicked");
 }
 
 void FreezerPanel::Enter()
@@ -110,7 +111,7 @@ void FreezerPanel::Enter()
         if (PopupActiveZone* zone = puzzle ? puzzle->FindActiveZone(String(u"click_panel"), true) : nullptr) {
             zone->SetGlowable(false);
         }
-        PlayCloseUpSound(u"ui_46_regular_SF_item_on_click");
+        PlayGameSound(u"ui_46_regular_SF_item_on_click");
         return;
     }
     m_Entry.Clear();
@@ -118,7 +119,7 @@ void FreezerPanel::Enter()
     if (IPuzzleBoard* board = popup ? popup->GetBoard() : nullptr) {
         board->ShowPanelMessage(String(kWrongCodeMessage), String(), true);
     }
-    PlayCloseUpSound(u"ui_39_on_wrong_match");
+    PlayGameSound(u"ui_39_on_wrong_match");
 }
 
 void FreezerPanel::ClearDisplay()

@@ -45,6 +45,14 @@ void ISpyPanel::OnReady(const WeakHandle& handle)
 
 Instance_Movie* ISpyPanel::FindRow(int32_t index) const
 {
+    if (index < 0 || index >= kRows) {
+        return nullptr;
+    }
+    if (static_cast<size_t>(index) < m_RowMovies.size()) {
+        if (auto* kept = InstanceAs<Instance_Movie>(m_RowMovies[static_cast<size_t>(index)])) {
+            return kept;
+        }
+    }
     const auto* list = InstanceAs<Instance_Movie>(GetList());
     return list ? InstanceAs<Instance_Movie>(list->FindChildByPath(RowName(index))) : nullptr;
 }
@@ -72,6 +80,11 @@ void ISpyPanel::QueueCutSuperClueEntry(const String& text, const String& fullTex
 void ISpyPanel::SetupForScene()
 {
     m_Rows.clear();
+    m_RowMovies.clear();
+    for (int32_t index = 0; index < kRows; ++index) {
+        const Instance_Movie* row = FindRow(index);
+        m_RowMovies.push_back(row ? row->GetHandle() : WeakHandle());
+    }
     if (auto* text = ChildAs<Instance_Base>(FindRow(0), u"text")) {
         float left = 0.0f;
         float top = 0.0f;

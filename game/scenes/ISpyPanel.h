@@ -46,6 +46,7 @@ class ISpyPanel : public GamePanel {
     void OnButtonClicked(KavellEngine::Button* button) override { OnPanelButton(button); }
 
 protected:
+    // The row's movie as set-up found it; looked up by name only when that one has gone.
     KavellEngine::Instance_Movie* FindRow(int32_t index) const;
 
 private:
@@ -56,6 +57,8 @@ private:
 
     int32_t m_NameWidth = 0;
     std::vector<Row> m_Rows;
+    // The rows' movies found at set-up, so that the steps need not look them up by name.
+    std::vector<KavellEngine::WeakHandle> m_RowMovies;
     KavellEngine::String m_CurrentShownName;
     KavellEngine::String m_CurrentFittedName;
 };

@@ -3,12 +3,13 @@
 #include "engine/core/StringUtil.h"
 #include "engine/scene/BitmapNumber.h"
 #include "engine/scene/Button.h"
+#include "game/scenes/CloseUpAction.h"
 #include "game/scenes/CloseUpNames.h"
-#include "game/scenes/CloseUpSound.h"
 #include "game/scenes/Popup.h"
 #include "game/scenes/Puzzle.h"
 #include "game/scenes/ScenePopup.h"
 #include "game/scenes/bindings/CloseUpBindings.h"
+#include "game/shell/GameSound.h"
 #include "game/shell/InstanceLookup.h"
 
 namespace Petalwick {
@@ -45,7 +46,7 @@ void PhoneKeys::OnReady(const WeakHandle& handle)
 
 void PhoneKeys::OnButtonClicked(KavellEngine::Button* button)
 {
-    PlayCloseUpSound(u"phone_kb_keys_on_click");
+    PlayGameSound(u"phone_kb_keys_on_click");
     if (!button || !KavellEngine::StartsWith(button->GetName().View(), u"key")) {
         return;
     }
@@ -70,7 +71,7 @@ void PhoneKeys::OnButtonClicked(KavellEngine::Button* button)
         if (ScenePopup* screen = puzzle ? puzzle->FindScenePopup(String(u"Screen_spopup")) : nullptr) {
             screen->GotoFrame(1);
         }
-        PlayCloseUpSound(u"monitor_turns_on");
+        PlayGameSound(u"monitor_turns_on");
     } else if (result == PhoneDialer::Result::SecondNumber) {
         if (ScenePopup* wayOut = puzzle ? puzzle->FindScenePopup(String(u"escape_out_spopup")) : nullptr) {
             wayOut->GotoNextFrame();

@@ -1,9 +1,9 @@
 #include "game/scenes/Safe.h"
 
 #include "engine/scene/Button.h"
-#include "game/scenes/CloseUpSound.h"
 #include "game/scenes/Popup.h"
 #include "game/scenes/bindings/CloseUpBindings.h"
+#include "game/shell/GameSound.h"
 #include "game/shell/InstanceLookup.h"
 
 namespace Petalwick {

@@ -1,9 +1,9 @@
 #include "game/scenes/SafeLock.h"
 
 #include "game/scenes/CloseUpNames.h"
-#include "game/scenes/CloseUpSound.h"
 #include "game/scenes/Popup.h"
 #include "game/scenes/bindings/CloseUpBindings.h"
+#include "game/shell/GameSound.h"
 #include "game/shell/InstanceLookup.h"
 
 namespace Petalwick {
@@ -30,10 +30,10 @@ void SafeLock::OnWheelStopped(const String& wheelName)
             anim->SetFrameMultiplier(kDeviceSpeed);
             anim->SetPlaying(true);
         }
-        PlayCloseUpSound(u"listening_device_have_worked");
+        PlayGameSound(u"listening_device_have_worked");
     }
     if (m_Wheels.Shows(m_Combination)) {
-        PlayCloseUpSound(u"safe_unlocks");
+        PlayGameSound(u"safe_unlocks");
         if (Popup* popup = GetPopup()) {
             popup->GotoFrame(2);
         }

@@ -3,11 +3,12 @@
 #include "engine/core/Format.h"
 #include "engine/core/StringUtil.h"
 #include "engine/scene/Button.h"
+#include "game/scenes/CloseUpAction.h"
 #include "game/scenes/CloseUpNames.h"
-#include "game/scenes/CloseUpSound.h"
 #include "game/scenes/IPuzzleBoard.h"
 #include "game/scenes/Popup.h"
 #include "game/scenes/bindings/CloseUpBindings.h"
+#include "game/shell/GameSound.h"
 #include "game/shell/InstanceLookup.h"
 #include "game/shell/SceneInfo.h"
 
@@ -103,7 +104,7 @@ void TheaterBells::Ring(int32_t bell)
         movie->SetFrameMultiplier(kRingSpeed);
         movie->SetPlaying(true);
     }
-    PlayCloseUpSound(KavellEngine::Format(u"bell_%d_rings", bell + 1));
+    PlayGameSound(KavellEngine::Format(u"bell_%d_rings", bell + 1));
 }
 
 void TheaterBells::SetBellsEnabled(bool enabled)

@@ -3,10 +3,11 @@
 #include "engine/core/Format.h"
 #include "engine/scene/CheckBox.h"
 #include "engine/scene/Container.h"
+#include "game/scenes/CloseUpAction.h"
 #include "game/scenes/CloseUpNames.h"
-#include "game/scenes/CloseUpSound.h"
 #include "game/scenes/IPuzzleBoard.h"
 #include "game/scenes/Popup.h"
+#include "game/shell/GameSound.h"
 #include "game/shell/InstanceLookup.h"
 
 namespace Petalwick {
@@ -96,7 +97,8 @@ void TileSwapPanel::OnCheckBoxChanged(CheckBox* checkBox)
         return;
     }
     Refresh();
-    OnSwapped(IsTileRight(m_Position, GetTargets(), firstPlace - 1), IsTileRight(m_Position, GetTargets(), place - 1));
+    OnSwapped(*first, IsTileRight(m_Position, GetTargets(), firstPlace - 1), *checkBox,
+              IsTileRight(m_Position, GetTargets(), place - 1));
     m_First = WeakHandle();
     m_Second = WeakHandle();
     first->SetChecked(false);

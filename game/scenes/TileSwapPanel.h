@@ -33,8 +33,9 @@ protected:
     virtual const TilePositions& GetTargets() const = 0;
     // Shows every piece's picture.
     virtual void Refresh();
-    // The two swapped places (from 0) that are now right, told after the swap.
-    virtual void OnSwapped(bool firstRight, bool secondRight) = 0;
+    // Two pieces swapped their pictures; whether each of their places is now right.
+    virtual void OnSwapped(KavellEngine::CheckBox& first, bool firstRight, KavellEngine::CheckBox& second,
+                           bool secondRight) = 0;
     virtual void OnSolved() {}
     // Sounds of a first tick and an untick, and of every change.
     virtual void OnPieceChanged(bool ticked) = 0;

@@ -1,9 +1,9 @@
 #include "game/scenes/WoodenBox.h"
 
-#include "game/scenes/Puzzle.h"
-#include "game/scenes/CloseUpSound.h"
 #include "game/scenes/Popup.h"
+#include "game/scenes/Puzzle.h"
 #include "game/scenes/bindings/CloseUpBindings.h"
+#include "game/shell/GameSound.h"
 #include "game/shell/InstanceLookup.h"
 
 namespace Petalwick {
@@ -23,7 +23,7 @@ void WoodenBox::OnWheelStopped(const String&)
     if (!m_Wheels.Shows(m_Combination)) {
         return;
     }
-    PlayCloseUpSound(u"box_opens");
+    PlayGameSound(u"box_opens");
     Popup* popup = GetPopup();
     if (!popup) {
         return;

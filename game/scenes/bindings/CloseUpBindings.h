@@ -14,5 +14,7 @@ void RegisterPhoneKeysScript(lua_State* state);
 void RegisterFreezerPanelScript(lua_State* state);
 void RegisterCupboardPPScript(lua_State* state);
 void RegisterFreezerCupboardPPScript(lua_State* state);
+void RegisterYourRoom2Script(lua_State* state);
+void RegisterJeweler1Script(lua_State* state);
 
 } // namespace Petalwick

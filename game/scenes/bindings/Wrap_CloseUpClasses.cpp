@@ -4,11 +4,13 @@
 #include "game/scenes/CupboardPP.h"
 #include "game/scenes/FreezerCupboardPP.h"
 #include "game/scenes/FreezerPanel.h"
+#include "game/scenes/Jeweler1.h"
 #include "game/scenes/PhoneKeys.h"
 #include "game/scenes/Safe.h"
 #include "game/scenes/SafeLock.h"
 #include "game/scenes/TheaterBells.h"
 #include "game/scenes/WoodenBox.h"
+#include "game/scenes/YourRoom2.h"
 
 namespace Petalwick {
 
@@ -53,6 +55,16 @@ void RegisterCupboardPPScript(lua_State* state)
 void RegisterFreezerCupboardPPScript(lua_State* state)
 {
     RegisterPlainInstanceScript<FreezerCupboardPP, PopupPanel>(state, "FreezerCupboardPP");
+}
+
+void RegisterYourRoom2Script(lua_State* state)
+{
+    RegisterPlainInstanceScript<YourRoom2, PopupPanel>(state, "YourRoom2");
+}
+
+void RegisterJeweler1Script(lua_State* state)
+{
+    RegisterPlainInstanceScript<Jeweler1, PopupPanel>(state, "Jeweler1");
 }
 
 } // namespace Petalwick

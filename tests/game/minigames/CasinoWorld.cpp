@@ -21,9 +21,20 @@ LibraryText& LibraryText::Movie(const std::string& name, int length, const std::
     return *this;
 }
 
-LibraryText& LibraryText::Entry(const std::string& instance, const std::string& definition, int x, int y)
+LibraryText& LibraryText::Entry(const std::string& instance, const std::string& definition, int x, int y, int create,
+                                int death)
 {
     m_Open += "<Instance type='library' instancename='" + instance + "' definition='" + definition + "' depth='" +
+              std::to_string(++m_Depth) + "' create='" + std::to_string(create) + "' death='" + std::to_string(death) +
+              "' regx='0' regy='0'><Frame alpha='100' transform='1 0 0 1 " +
+              std::to_string(x) + " " + std::to_string(y) + "'/></Instance>";
+    return *this;
+}
+
+LibraryText& LibraryText::Text(const std::string& instance, int x, int y)
+{
+    m_Open += "<Instance type='text' instancename='" + instance +
+              "' text='' face='DejaVu Sans' size='12' color='0' align='left' width='150' height='16' depth='" +
               std::to_string(++m_Depth) + "' create='0' death='16' regx='0' regy='0'><Frame alpha='100' transform='1 0 0 1 " +
               std::to_string(x) + " " + std::to_string(y) + "'/></Instance>";
     return *this;
@@ -37,6 +48,19 @@ std::string LibraryText::Library() const
 std::string LibraryText::Meta() const
 {
     return "<meta>" + m_Meta + "</meta>";
+}
+
+void AddRepairMachine(LibraryText& text)
+{
+    text.Movie("Switch", 6, "CheckBox").Movie("Light", 2).Movie("Digit", 11).Movie("Bar", 1);
+    for (int i = 0; i < 5; ++i) {
+        text.Entry("pb_part_" + std::to_string(i), "Light", 30 * i, 0);
+    }
+    text.Movie("Target", 1).Entry("digit2", "Digit").Entry("digit1", "Digit", 20, 0);
+    text.Movie("Machine", 1, "RepairMachinePuzzle").Entry("rm_progress_bar", "Bar").Entry("target_number", "Target");
+    for (int i = 0; i < 5; ++i) {
+        text.Entry("switch_button_" + std::to_string(i), "Switch", 60 * i, 200);
+    }
 }
 
 void CasinoWorld::SetUpCasino(const LibraryText& library)

@@ -14,7 +14,11 @@ class LibraryText {
 public:
     // A movie of `length` frames; its entries are added with Entry before the next Movie.
     LibraryText& Movie(const std::string& name, int length, const std::string& className = std::string());
-    LibraryText& Entry(const std::string& instance, const std::string& definition, int x = 0, int y = 0);
+    // The entry lives on the frames from `create` up to before `death`.
+    LibraryText& Entry(const std::string& instance, const std::string& definition, int x = 0, int y = 0, int create = 0,
+                       int death = 16);
+    // A text instance of the open movie, empty until the game writes it.
+    LibraryText& Text(const std::string& instance, int x = 0, int y = 0);
     std::string Library() const;
     std::string Meta() const;
 
@@ -24,6 +28,10 @@ private:
     std::string m_Meta;
     int m_Depth = 0;
 };
+
+// The repair machine's definitions: the switches, the progress bar and the two digits of the
+// target in the machine "Machine".
+void AddRepairMachine(LibraryText& text);
 
 // The casino's games in a scene's mini-game popup over a recording board, with the engine's
 // timers on a clock the test steps: one step is 1/60 s of game time and a pass of the tree.

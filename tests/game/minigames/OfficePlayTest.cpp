@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "game/minigames/LobbyGame.h"
 #include "game/minigames/LobbyPattern.h"
 #include "game/minigames/ShredderGame.h"
+#include "game/minigames/ShredderPP.h"
 #include "game/minigames/ShredderStripe.h"
 #include "game/scenes/Board.h"
 #include "game/scenes/Popup.h"
@@ -26,8 +26,11 @@
 #include "game/scenes/PopupFrame.h"
 #include "game/scenes/Puzzle.h"
 #include "game/scenes/ScenePopup.h"
+#include "game/shell/CurrentProfile.h"
+#include "game/shell/ProfileInfo.h"
 #include "game/shell/SceneInfo.h"
 #include "tests/game/scenes/SceneEnd.h"
+#include "tests/game/scenes/plays/LobbyOfficePlay.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/StoreView.h"
@@ -52,11 +55,7 @@ protected:
         KavellEngine::GetThreadRandom().Seed(31);
         game.SeedStore({{.name = "Ann", .level = 5, .tutorialBalloons = false}}, "Ann");
         ASSERT_TRUE(game.StartOnMap());
-        ASSERT_TRUE(game.ClickCentre("_dialogs.MapScreen.locations.lobby.bg"));
-        ASSERT_TRUE(game.StepUntil(
-            [&] { return game.BoardPlays() && game.GetBoard()->GetScene()->m_Name == String(u"lobby_office"); }, 600));
-        // Popups take presses once the scene has settled.
-        game.Step(10);
+        ASSERT_TRUE(KavellTest::EnterLobbyOffice(game));
         puzzle = game.GetBoard()->GetPuzzle();
         ASSERT_NE(puzzle, nullptr);
     }
@@ -70,11 +69,8 @@ protected:
     // Clicks a zone of the office and steps until the popup it opens is shown.
     Popup* Open(const std::string& zone, const char16_t* popup)
     {
-        EXPECT_TRUE(game.ClickCentre(In("office_spopup." + zone))) << zone;
-        Popup* opened = puzzle->FindPopup(String(popup));
-        EXPECT_NE(opened, nullptr);
-        EXPECT_TRUE(game.StepUntil([&] { return opened && opened->IsOpen() && opened->GetVisible(); }, 120)) << zone;
-        game.Step(10);
+        Popup* opened = KavellTest::OpenOfficePopup(game, zone, popup);
+        EXPECT_NE(opened, nullptr) << zone;
         return opened;
     }
     std::string ZoneMessage(const String& zone) const
@@ -83,45 +79,12 @@ protected:
         return found ? found->GetMessageText1().ToUtf8() : std::string("(no zone)");
     }
     static bool IsPlaying(const char16_t* sound) { return KavellEngine::Audio::Get()->IsSoundPlaying(String(sound)); }
-    static void CentreOf(KavellEngine::Instance_Base& instance, int& x, int& y)
-    {
-        float left = 0;
-        float top = 0;
-        float right = 0;
-        float bottom = 0;
-        instance.GetBounds(left, top, right, bottom);
-        x = static_cast<int>((left + right) / 2);
-        y = static_cast<int>((top + bottom) / 2);
-    }
+    static void CentreOf(KavellEngine::Instance_Base& instance, int& x, int& y) { KavellTest::ScreenCentre(instance, x, y); }
 
     KavellTest::TempFolder user;
     GameDriver game{user.Path()};
     Puzzle* puzzle = nullptr;
 };
-
-// The order of cells that solves the board: cell k takes what cell order[k] holds now.
-std::vector<int32_t> SolvingOrder(const HexiomBoard& board)
-{
-    std::vector<int32_t> order(static_cast<size_t>(board.GetCellCount()));
-    std::iota(order.begin(), order.end(), 0);
-    do {
-        HexiomBoard tried = board;
-        std::vector<int32_t> at(order.size());
-        std::iota(at.begin(), at.end(), 0);
-        // Swaps that bring each cell's wanted contents into it, as the player makes them.
-        for (size_t k = 0; k < order.size(); ++k) {
-            const auto from = static_cast<size_t>(std::find(at.begin(), at.end(), order[k]) - at.begin());
-            if (from != k) {
-                tried.Swap(static_cast<int32_t>(k), static_cast<int32_t>(from));
-                std::swap(at[k], at[from]);
-            }
-        }
-        if (tried.IsSolved()) {
-            return order;
-        }
-    } while (std::next_permutation(order.begin(), order.end()));
-    return {};
-}
 
 } // namespace
 
@@ -253,25 +216,8 @@ TEST_F(OfficePlayTest, TheElevatorsBoardsAreSolvedByDraggingTheirTiles)
         auto* board = Get<HexiomGame>(std::string("hexiom_popup.") + name);
         ASSERT_NE(board, nullptr);
         ASSERT_TRUE(board->GetInputEnabled());
-        const std::vector<int32_t> order = SolvingOrder(board->GetBoard());
-        ASSERT_FALSE(order.empty());
-        std::vector<int32_t> at(order.size());
-        std::iota(at.begin(), at.end(), 0);
-        for (size_t k = 0; k < order.size(); ++k) {
-            const auto from = static_cast<size_t>(std::find(at.begin(), at.end(), order[k]) - at.begin());
-            if (from == k) {
-                continue;
-            }
-            int fromX = 0;
-            int fromY = 0;
-            int toX = 0;
-            int toY = 0;
-            CentreOf(*board->FindChildByPath(Format(u"hex%d", int32_t(from))).GetAs<KavellEngine::Instance_Base>(), fromX, fromY);
-            CentreOf(*board->FindChildByPath(Format(u"hex%d", int32_t(k))).GetAs<KavellEngine::Instance_Base>(), toX, toY);
-            game.Drag(fromX, fromY, toX, toY);
-            game.Step();
-            std::swap(at[k], at[from]);
-        }
+        ASSERT_FALSE(KavellTest::HexiomSolvingOrder(board->GetBoard()).empty());
+        ASSERT_TRUE(KavellTest::SolveHexiomBoard(game, *board));
         EXPECT_TRUE(board->GetBoard().IsSolved());
         EXPECT_FALSE(board->GetInputEnabled());
         EXPECT_EQ(ZoneMessage(String::FromAscii(name)),
@@ -360,17 +306,8 @@ TEST_F(OfficePlayTest, TheTangramLockIsFilledWithItsPieces)
         EXPECT_TRUE(board->GetPlayerPieces()[size_t(piece - 1)].m_Usable) << piece;
     }
     for (int32_t i = 0; i < Tangrams::kPieceCount; ++i) {
-        const TangramPiece& player = board->GetPlayerPieces()[size_t(i)];
         const TangramPiece& target = board->GetTargetPieces()[size_t(i)];
-        // The piece is pressed at its middle, in the board's pixels.
-        const TangramPoint middle = Centroid(player.m_Points.data(), player.m_PointCount);
-        float x = float(player.m_X + middle.x) * Tangrams::kPixelsPerUnit;
-        float y = float(player.m_Y + middle.y) * Tangrams::kPixelsPerUnit;
-        board->LocalToGlobal(x, y);
-        const int dx = (target.m_X - player.m_X) * 10;
-        const int dy = (target.m_Y - player.m_Y) * 10;
-        game.Drag(int(x), int(y), int(x) + dx, int(y) + dy);
-        game.Step(2);
+        KavellTest::DragTangramPieceHome(game, *board, i);
         EXPECT_EQ(board->GetPlayerPieces()[size_t(i)].m_X, target.m_X) << i;
         EXPECT_EQ(board->GetPlayerPieces()[size_t(i)].m_Y, target.m_Y) << i;
     }
@@ -390,4 +327,134 @@ TEST_F(OfficePlayTest, TheTangramLockIsFilledWithItsPieces)
     board->LocalToGlobal(x, y);
     KavellTest::CheckPixels(frame, {{int(x), int(y), KavellTest::Rgb(large.At(82, 82)), "the large triangle's middle"}});
     KavellTest::MatchGolden(frame, "office_tangram_golden.png");
+}
+
+// The whole office played as the whole game plays it, every corner and then the computer; the
+// won office is saved as completed.
+TEST_F(OfficePlayTest, EveryCornerAndThenTheComputerWinTheOffice)
+{
+    ASSERT_TRUE(KavellTest::PlayLobbyOffice(game));
+    // The computer's popup stays up under the won scene's message.
+    for (const char16_t* popup : {u"hexiom_popup", u"pipes_popup", u"tangram_popup", u"shredder_popup"}) {
+        EXPECT_FALSE(puzzle->FindPopup(String(popup))->IsOpen()) << String(popup).ToUtf8();
+    }
+    ASSERT_TRUE(KavellTest::LeaveWonScene(game));
+    const auto store = game.ReadStore();
+    EXPECT_EQ(KavellTest::StoreView(store.get()).SceneMember("Ann", "lobby_office", "m_Status"), "3");
+}
+
+namespace {
+
+// Swaps the first stripe out of place with the one that belongs there; false when a click missed.
+bool SwapFirstStripeHome(GameDriver& game, const ShredderGame& page)
+{
+    int32_t place = 0;
+    while (place < 5 && page.IsInPlace(place)) {
+        ++place;
+    }
+    const std::vector<int32_t> order = page.GetOrder();
+    for (int32_t stripe : {order[static_cast<size_t>(place)], place}) {
+        if (!game.ClickCentre(Format(u"office.shredder_popup.shredder.shredder_game_logic.stripe_%d", stripe).ToUtf8())) {
+            return false;
+        }
+    }
+    game.Step();
+    return true;
+}
+
+std::vector<bool> LockedStripes(const ShredderGame& page)
+{
+    std::vector<bool> locked;
+    for (int32_t i = 0; i < 5; ++i) {
+        locked.push_back(page.GetStripe(i)->GetStripeState() == ShredderStripe::kInPlace);
+    }
+    return locked;
+}
+
+} // namespace
+
+// The shredder's host keeps the page as it was left: after two swaps the popup opened again, and
+// the office after the game is started again, show the same order with the stripes at home
+// locked, and the page is finished from there.
+TEST_F(OfficePlayTest, TheShreddedPageIsFoundAsItWasLeft)
+{
+    Popup* shredder = Open("click_to_show_shredder_popup", u"shredder_popup");
+    ASSERT_NE(shredder, nullptr);
+    ASSERT_TRUE(game.ClickCentre(In("shredder_popup.bin")));
+    game.Step(3);
+    auto* page = Get<ShredderGame>("shredder_popup.shredder.shredder_game_logic");
+    auto* host = dynamic_cast<ShredderPP*>(shredder->GetPanel());
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(host, nullptr);
+    // No stripe starts at home, so two swaps leave the page unfinished.
+    ASSERT_TRUE(SwapFirstStripeHome(game, *page));
+    ASSERT_TRUE(SwapFirstStripeHome(game, *page));
+    ASSERT_EQ(page->GetGameState(), ShredderGame::kPlaying);
+    const std::vector<int32_t> order = page->GetOrder();
+    const std::vector<bool> locked = LockedStripes(*page);
+    EXPECT_GE(std::count(locked.begin(), locked.end(), true), 2);
+    EXPECT_EQ(host->GetStripesOrder(), order) << "each swap is reported to the host";
+    EXPECT_EQ(host->GetGameState(), int32_t(ShredderGame::kPlaying));
+
+    ASSERT_TRUE(KavellTest::CloseOfficePopup(game, "shredder_popup"));
+    ASSERT_NE(Open("click_to_show_shredder_popup", u"shredder_popup"), nullptr);
+    page = Get<ShredderGame>("shredder_popup.shredder.shredder_game_logic");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetOrder(), order);
+    EXPECT_EQ(LockedStripes(*page), locked);
+    game.Step(2);
+    game.Close();
+
+    GameDriver again(user.Path());
+    ASSERT_TRUE(again.StartOnMap());
+    ASSERT_TRUE(KavellTest::EnterLobbyOffice(again));
+    Popup* reopened = KavellTest::OpenOfficePopup(again, "click_to_show_shredder_popup", u"shredder_popup");
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetCurrentFrame()->GetNumber(), 2u) << "the bin stays emptied";
+    auto* restored = dynamic_cast<ShredderGame*>(again.Find(In("shredder_popup.shredder.shredder_game_logic")));
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->GetOrder(), order);
+    EXPECT_EQ(LockedStripes(*restored), locked);
+    for (int swaps = 0; swaps < 3 && restored->GetGameState() == ShredderGame::kPlaying; ++swaps) {
+        ASSERT_TRUE(SwapFirstStripeHome(again, *restored));
+    }
+    EXPECT_EQ(restored->GetGameState(), ShredderGame::kSolved);
+    auto* restoredHost = dynamic_cast<ShredderPP*>(reopened->GetPanel());
+    ASSERT_NE(restoredHost, nullptr);
+    EXPECT_EQ(restoredHost->GetGameState(), int32_t(ShredderGame::kSolved));
+    EXPECT_EQ(restoredHost->GetStripesOrder(), std::vector<int32_t>({0, 1, 2, 3, 4}));
+}
+
+// With balloons on, the first piece taken up in the archive tells how the lock is played, once:
+// the balloon opens at its place over the office, and no piece taken after it opens it again.
+TEST(OfficeBalloonTest, TheFirstPieceTakenUpExplainsTheLock)
+{
+    KavellTest::TempFolder user;
+    GameDriver game(user.Path());
+    game.SeedStore({{.name = "Ann", .level = 5, .tutorialBalloons = true}}, "Ann");
+    ASSERT_TRUE(game.StartOnMap());
+    ASSERT_TRUE(KavellTest::EnterLobbyOffice(game));
+    // Opening the lock shows its message, whose balloon the opening answers.
+    ASSERT_NE(KavellTest::OpenOfficePopup(game, "archive", u"tangram_popup"), nullptr);
+    EXPECT_EQ(game.Find("_dialogs.Game_AboutHintMessagesBalloon"), nullptr);
+    const String balloon(u"Game_TangramsBalloon");
+    ProfileInfo* info = GetCurrentProfileInfo();
+    ASSERT_NE(info, nullptr);
+    EXPECT_FALSE(info->IsTutorialShown(balloon));
+
+    ASSERT_TRUE(game.ClickOpaque("office.tangram_popup.tangram_piece_1"));
+    ASSERT_TRUE(game.StepUntil([&] { return game.IsScreenOpen("_dialogs.Game_TangramsBalloon"); }, 120));
+    const KavellEngine::Instance_Base* shown = game.Find("_dialogs.Game_TangramsBalloon");
+    EXPECT_EQ(shown->GetX(), 6.0f);
+    EXPECT_EQ(shown->GetY(), 100.0f);
+    EXPECT_TRUE(info->IsTutorialShown(balloon));
+    ASSERT_TRUE(game.AnswerScreen("Game_TangramsBalloon"));
+
+    ASSERT_TRUE(game.ClickOpaque("office.tangram_popup.tangram_piece_2"));
+    game.Step(120);
+    EXPECT_EQ(game.Find("_dialogs.Game_TangramsBalloon"), nullptr);
+    auto* board = dynamic_cast<Tangrams*>(game.Find("office.tangram_popup.logic"));
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(board->GetPlayerPieces()[0].m_Usable);
+    EXPECT_TRUE(board->GetPlayerPieces()[1].m_Usable);
 }

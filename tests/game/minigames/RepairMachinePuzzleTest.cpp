@@ -15,16 +15,7 @@ using Petalwick::RepairMachinePuzzle;
 LibraryText MachineLibrary()
 {
     LibraryText text;
-    text.Movie("Switch", 6, "CheckBox").Movie("Light", 2).Movie("Digit", 11);
-    text.Movie("Bar", 1);
-    for (int i = 0; i < 5; ++i) {
-        text.Entry("pb_part_" + std::to_string(i), "Light", 30 * i, 0);
-    }
-    text.Movie("Target", 1).Entry("digit2", "Digit").Entry("digit1", "Digit", 20, 0);
-    text.Movie("Machine", 1, "RepairMachinePuzzle").Entry("rm_progress_bar", "Bar").Entry("target_number", "Target");
-    for (int i = 0; i < 5; ++i) {
-        text.Entry("switch_button_" + std::to_string(i), "Switch", 60 * i, 200);
-    }
+    AddRepairMachine(text);
     text.Movie("machine_popup", 1).Entry("repair_machine_puzzle", "Machine");
     return text;
 }

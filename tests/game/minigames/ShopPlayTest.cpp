@@ -313,6 +313,85 @@ TEST_F(ShopPlayTest, PurchasesSurviveARestart)
     EXPECT_EQ(albumCake->GetFrame(), 1u);
 }
 
+// "Done" before anything was bought asks whether to leave the shop: "no" goes back to the shop
+// as it was, "yes" wins the visit and offers the way to the map.
+TEST(ShopLeaveTest, LeavingWithoutBuyingAsksFirst)
+{
+    struct Case {
+        const char* button;
+        bool leaves;
+    };
+    for (const Case& test : {Case{"cancelButton", false}, Case{"okButton", true}}) {
+        SCOPED_TRACE(test.button);
+        KavellTest::TempFolder folder;
+        GameDriver play(folder.Path());
+        play.SeedStore({{.name = "Ann", .level = kShopLevel, .credits = 1000, .tutorialBalloons = false}}, "Ann");
+        ASSERT_TRUE(EnterShop(play));
+        constexpr char kDialog[] = "_dialogs.Game_ConfirmReceptionDialog";
+        ASSERT_TRUE(play.ClickCentre(std::string(kShopPanel) + ".done_bttn"));
+        ASSERT_TRUE(play.StepUntil([&] { return play.IsScreenOpen(kDialog); }, 120));
+        EXPECT_EQ(ShownText(play, std::string(kDialog) + ".title"), "Leave the shop?");
+        ASSERT_TRUE(PressAndWaitGone(play, kDialog, test.button));
+        play.Step();
+        EXPECT_EQ(play.BoardState(), test.leaves ? Petalwick::Board::kWon : Petalwick::Board::kPlaying);
+        EXPECT_EQ(IsShown(play, std::string(kShopPanel) + ".map_bttn"), test.leaves);
+        EXPECT_EQ(IsShown(play, std::string(kShopPanel) + ".done_bttn"), !test.leaves);
+        EXPECT_EQ(Petalwick::GetCurrentProfileInfo()->m_Credits, 1000);
+        if (test.leaves) {
+            ASSERT_TRUE(play.ClickCentre(std::string(kShopPanel) + ".map_bttn"));
+            EXPECT_TRUE(play.StepUntil([&] { return play.MapRuns(); }, 300));
+        } else {
+            // The shop is still open for business.
+            EXPECT_TRUE(OpenPopupOf(play, "Arch", kBuyPopup));
+        }
+    }
+}
+
+// The planner's call in the shop ends the visit the same way: the scene is won and the map
+// button takes the place of "done".
+TEST_F(ShopPlayTest, TheReceptionsCallEndsTheVisit)
+{
+    ASSERT_TRUE(Enter(1000));
+    constexpr char kCall[] = "_dialogs.reception_phone_popup";
+    game.GetBoard()->ShowMessageScreen(String(u"reception_phone_popup"));
+    ASSERT_TRUE(game.StepUntil([&] { return game.IsScreenOpen(kCall); }, 120));
+    EXPECT_EQ(game.BoardState(), Petalwick::Board::kPaused);
+    // The first press takes the call, the second hangs up.
+    ASSERT_TRUE(game.ClickCentre(std::string(kCall) + ".reception_phone_OK_bttn"));
+    game.Step(2);
+    ASSERT_TRUE(game.IsScreenOpen(kCall));
+    ASSERT_TRUE(PressAndWaitGone(game, kCall, "reception_phone_OK_bttn"));
+    game.Step();
+    EXPECT_EQ(game.BoardState(), Petalwick::Board::kWon);
+    EXPECT_TRUE(IsShown(game, std::string(kShopPanel) + ".map_bttn"));
+    EXPECT_FALSE(IsShown(game, std::string(kShopPanel) + ".done_bttn"));
+    EXPECT_EQ(game.GetBoard()->GetOpenDialogs(), 0);
+}
+
+// The band bought plays again once the album of the last reception is closed over its march.
+TEST_F(ShopPlayTest, ClosingTheAlbumBringsTheBandBack)
+{
+    game.SeedStore({{.name = "Ann", .level = 6, .credits = 1000, .tutorialBalloons = false}}, "Ann");
+    ASSERT_TRUE(game.StartOnMap());
+    Petalwick::GetCurrentProfileInfo()->m_ShopInfo.SetBuyStatus(String(u"Music"), 0, -1, 0, 0);
+    ASSERT_TRUE(game.EnterScene("reception"));
+    constexpr char kAlbum[] = "_dialogs.Album Open_p1";
+    ASSERT_TRUE(game.StepUntil([&] { return game.IsScreenOpen(kAlbum); }, 600));
+    const auto playingTracks = [] {
+        int playing = 0;
+        for (const char16_t* track : Petalwick::MusicMgr::kReceptionTracks) {
+            playing += KavellEngine::Audio::Get()->IsSoundPlaying(String(track)) ? 1 : 0;
+        }
+        return playing;
+    };
+    // The band is silenced while the album is looked at.
+    Petalwick::MusicMgr::Get()->FadeOutReceptionTracks();
+    ASSERT_TRUE(game.StepUntil([&] { return playingTracks() == 0; }, 120));
+    ASSERT_TRUE(game.ClickCentre(std::string(kAlbum) + ".Close_btn"));
+    game.Step();
+    EXPECT_EQ(playingTracks(), 1);
+}
+
 // What the shop's code asks the data for by name is there once a shop scene is open.
 TEST_F(ShopPlayTest, EveryNameTheShopLooksUpExists)
 {

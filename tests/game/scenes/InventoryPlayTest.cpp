@@ -20,6 +20,7 @@
 #include "game/shell/CurrentProfile.h"
 #include "game/shell/ProfileInfo.h"
 #include "game/shell/SceneInfo.h"
+#include "tests/game/scenes/plays/PuzzleMoves.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/TempFolder.h"
@@ -30,6 +31,9 @@ using Petalwick::Board;
 using Petalwick::Puzzle;
 using Petalwick::PuzzleItem;
 using Petalwick::PuzzlePanel;
+using KavellTest::CloseCloseUp;
+using KavellTest::DragOnto;
+using KavellTest::OpenCloseUp;
 
 namespace {
 
@@ -62,30 +66,6 @@ std::string Cell(int number)
     return "lobby_storeroom.ISpyPanel_esc.list.cell_" + std::to_string(number);
 }
 
-void Centre(GameDriver& game, const std::string& path, int& x, int& y)
-{
-    float left = 0;
-    float top = 0;
-    float right = 0;
-    float bottom = 0;
-    game.Find(path)->GetBounds(left, top, right, bottom);
-    x = static_cast<int>((left + right) / 2);
-    y = static_cast<int>((top + bottom) / 2);
-}
-
-// The player drags what lies in one place onto another, as a hand does, and waits a little.
-void DragOnto(GameDriver& game, const std::string& from, const std::string& to)
-{
-    int fromX = 0;
-    int fromY = 0;
-    int toX = 0;
-    int toY = 0;
-    Centre(game, from, fromX, fromY);
-    Centre(game, to, toX, toY);
-    game.Drag(fromX, fromY, toX, toY);
-    game.Step(2);
-}
-
 bool IsPlaying(const char16_t* sound)
 {
     return KavellEngine::Audio::Get()->IsSoundPlaying(String(sound));
@@ -94,23 +74,6 @@ bool IsPlaying(const char16_t* sound)
 PuzzleItem& Item(GameDriver& game, const char16_t* id)
 {
     return *game.GetBoard()->GetPuzzle()->FindItem(String(id));
-}
-
-bool OpenCloseUp(GameDriver& game, const std::string& item, const char16_t* popup)
-{
-    Puzzle& puzzle = *game.GetBoard()->GetPuzzle();
-    if (!game.ClickCentre(item)) {
-        return false;
-    }
-    game.Step(2);
-    return puzzle.GetCurrentPopup() == puzzle.FindPopup(String(popup));
-}
-
-bool CloseCloseUp(GameDriver& game, const std::string& popup)
-{
-    const bool clicked = game.ClickCentre(popup + ".frame.cross");
-    game.Step(2);
-    return clicked && !game.GetBoard()->GetPuzzle()->GetCurrentPopup();
 }
 
 } // namespace
@@ -180,7 +143,7 @@ TEST(InventoryPlayTest, TheStoreroomIsPlayedWithTheInventory)
     game.MoveMouse(0, 0);
     int x = 0;
     int y = 0;
-    Centre(game, Cell(3), x, y);
+    KavellTest::CentreOf(game, Cell(3), x, y);
     game.MoveMouse(x, y);
     game.Step(3);
     EXPECT_EQ(room.GetPanel()->GetMessageText1(), u"A brass key");

@@ -9,7 +9,10 @@ namespace {
 constexpr BoundClass kCloseUpClasses[] = {{"Safe", "Panel"},          {"SafeLock", "Panel"},
                                           {"WoodenBox", "Panel"},     {"TheaterBells", "Panel"},
                                           {"PhoneKeys", "Panel"},     {"FreezerPanel", "Panel"},
-                                          {"CupboardPP", "PopupPanel"}, {"FreezerCupboardPP", "PopupPanel"}};
+                                          {"CupboardPP", "PopupPanel"}, {"FreezerCupboardPP", "PopupPanel"},
+                                          {"YourRoom2", "PopupPanel"},  {"Jeweler1", "PopupPanel"},
+                                          {"BraceletCharm", "PopupPanel"}, {"FakeEmpty", "PopupPanel"},
+                                          {"Conservatory", "PopupPanel"}, {"PhotoAlbumInScene", "Instance_Movie"}};
 
 class CloseUpScriptsTest : public KavellTest::ScriptBindingTest {};
 

@@ -5,11 +5,16 @@
 namespace Petalwick {
 
 // Plays a sound of "Audio\Audio.xml" once; nothing without sound.
-inline void PlayGameSound(const char16_t* name)
+inline void PlayGameSound(const KavellEngine::String& name)
 {
     if (KavellEngine::Audio* audio = KavellEngine::Audio::Get()) {
-        audio->PlaySound(KavellEngine::String(name), false);
+        audio->PlaySound(name, false);
     }
+}
+
+inline void PlayGameSound(const char16_t* name)
+{
+    PlayGameSound(KavellEngine::String(name));
 }
 
 } // namespace Petalwick

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/support/GameDriver.h"
+
+namespace Petalwick {
+class PopupActiveZone;
+class PopupPanel;
+}
+
+// What the plays of the find-list locations share: the locations of levels 8 to 11 lie on the
+// board "findlist", and the player clicks the zones of their scene popups.
+namespace KavellTest {
+
+// The path of a zone's picture: "findlist.<popup>.<zone>".
+std::string LocationZonePath(const std::string& popup, const std::string& zone);
+// The zone of the current frames of the scene's popups; null when there is none.
+Petalwick::PopupActiveZone* FindLocationZone(GameDriver& game, const std::string& zone);
+// A click at the centre of the zone's picture and a few steps for its script; false when the
+// zone is missing or disabled.
+bool ClickLocationZone(GameDriver& game, const std::string& popup, const std::string& zone);
+// The zones one after another, leaving out those already taken (disabled); false at the first
+// that is missing or cannot be clicked.
+bool ClickLocationZones(GameDriver& game, const std::string& popup, const std::vector<std::string>& zones);
+// Names numbered from 1: "H_1_Egg_" and 3 give H_1_Egg_1 to H_1_Egg_3.
+std::vector<std::string> NumberedZones(const std::string& prefix, int count, const std::string& suffix = std::string());
+// The board is won, or winning.
+bool LocationWon(GameDriver& game);
+// The text of the board's instance at the path below "findlist".
+std::string LocationText(GameDriver& game, const std::string& path);
+// The location panel of that name on the board.
+Petalwick::PopupPanel* FindLocationPanel(GameDriver& game, const std::string& name);
+
+} // namespace KavellTest
