@@ -41,6 +41,16 @@ bool ParseIndexedName(const KavellEngine::String& name, int32_t parts, int32_t f
     return true;
 }
 
+bool ParseKeyName(const KavellEngine::String& name, KavellEngine::String& key)
+{
+    KavellEngine::StringList parts;
+    if (KavellEngine::SplitString(name, parts, u'_', false) != 2) {
+        return false;
+    }
+    key = parts[1];
+    return true;
+}
+
 bool ParseDigit(std::u16string_view text, int32_t& digit)
 {
     if (text.size() != 1 || text[0] < u'0' || text[0] > u'9') {

@@ -13,6 +13,10 @@ namespace Petalwick {
 bool ParseIndexedName(const KavellEngine::String& name, int32_t parts, int32_t first, int32_t last,
                       int32_t& index);
 
+// The key a keypad's button stands for: the part after "_" of a name of exactly two parts
+// ("key_7", "key_c"); any other name is no key.
+bool ParseKeyName(const KavellEngine::String& name, KavellEngine::String& key);
+
 // A single decimal digit 0 to 9 and nothing else.
 bool ParseDigit(std::u16string_view text, int32_t& digit);
 

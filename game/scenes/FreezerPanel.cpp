@@ -1,7 +1,6 @@
 #include "game/scenes/FreezerPanel.h"
 
 #include "engine/core/Format.h"
-#include "engine/core/StringUtil.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Container.h"
 #include "game/scenes/CloseUpAction.h"
@@ -65,12 +64,12 @@ void FreezerPanel::OnButtonClicked(KavellEngine::Button* button)
     if (m_Solved || !button) {
         return;
     }
-    KavellEngine::StringList parts;
-    if (KavellEngine::SplitString(button->GetName(), parts, u'_', false) != 2) {
+    String name;
+    if (!ParseKeyName(button->GetName(), name)) {
         return;
     }
     NotifyCloseUpAction();
-    const std::u16string_view key = parts[1].View();
+    const std::u16string_view key = name.View();
     if (key == u"c") {
         m_Entry.Clear();
         ClearDisplay();

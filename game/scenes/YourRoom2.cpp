@@ -3,7 +3,6 @@
 #include "engine/core/Format.h"
 #include "engine/core/Logger.h"
 #include "engine/core/SerialMembers.h"
-#include "engine/core/StringUtil.h"
 #include "engine/core/XmlNode.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Container.h"
@@ -105,12 +104,12 @@ void YourRoom2::OnButtonClicked(KavellEngine::Button* button)
         return;
     }
     PlayGameSound(u"phone_button_on_click");
-    KavellEngine::StringList parts;
-    if (KavellEngine::SplitString(button->GetName(), parts, u'_', false) != 2) {
+    String name;
+    if (!ParseKeyName(button->GetName(), name)) {
         return;
     }
     NotifyCloseUpAction();
-    const std::u16string_view key = parts[1].View();
+    const std::u16string_view key = name.View();
     if (key == u"c") {
         Popup* popup = GetOwnerPopup();
         if (m_Code.GetStage() >= TwoStageCode::kDone && popup) {

@@ -46,6 +46,23 @@ TEST(CloseUpNamesTest, AnIndexComesOnlyFromAWellFormedNameInRange)
     }
 }
 
+// A keypad's button names its key after one "_"; a name of more or fewer parts is no key.
+TEST(CloseUpLogicTest, KeypadButtonsNameTheirKey)
+{
+    const struct {
+        const char16_t* name;
+        bool named;
+        const char16_t* key;
+    } cases[] = {{u"key_7", true, u"7"}, {u"button_c", true, u"c"}, {u"key", false, u""}, {u"key_big_c", false, u""}};
+    for (const auto& c : cases) {
+        KavellEngine::String key;
+        EXPECT_EQ(ParseKeyName(KavellEngine::String(c.name), key), c.named) << KavellEngine::String(c.name).ToUtf8();
+        if (c.named) {
+            EXPECT_EQ(key, c.key) << KavellEngine::String(c.name).ToUtf8();
+        }
+    }
+}
+
 // Wheels turned in order, and whether the lock then opens.
 TEST(CloseUpLogicTest, WheelTurnsReachTheCombination)
 {
