@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/scene/Instance_Text.h"
+#include "game/scenes/Bakery2.h"
 #include "game/scenes/Board.h"
 #include "game/scenes/FindListLocation.h"
 #include "game/scenes/PopupActiveZone.h"
@@ -12,6 +13,7 @@
 #include "tests/game/scenes/plays/ArtGalleryScene3Play.h"
 #include "tests/game/scenes/plays/BakeryCrisisListPlay.h"
 #include "tests/game/scenes/plays/HighRollerSuiteScene1Play.h"
+#include "tests/game/scenes/plays/HotelBakeryScene2Play.h"
 #include "tests/game/scenes/plays/LobbyKeysPlay.h"
 #include "tests/game/scenes/plays/LocationPlay.h"
 #include "tests/support/GameDriver.h"
@@ -143,3 +145,52 @@ TEST(FindListLocationsPlayTest, TheSuiteCountsWhatItsZonesReportAndItsRuleWins)
     ASSERT_TRUE(KavellTest::LeaveWonScene(game));
 }
 
+
+// The bakery's differences from the map: seven spots of the first tray complete it and start its
+// countdown; the game is left during the countdown and started again, and the popup moves on at
+// once to the second tray, a different one of the first five; its seven spots and the baker's
+// note win the scene.
+TEST(FindListLocationsPlayTest, TheTwoTraysOfDifferencesArePlayedWithASaveDuringTheCountdown)
+{
+    KavellTest::TempFolder user;
+    int firstTray = -1;
+    {
+        GameDriver game(user.Path());
+        ASSERT_TRUE(KavellTest::StartPlayer(game, 10));
+        ASSERT_TRUE(Enters(game, "bakery", u"hotel_bakery_scene_2"));
+        Petalwick::Bakery2* panel = KavellTest::FindDifferencesPanel(game);
+        ASSERT_NE(panel, nullptr);
+        firstTray = panel->GetCurrentTray();
+        EXPECT_GE(firstTray, 0);
+        EXPECT_LE(firstTray, 4);
+        EXPECT_EQ(KavellTest::LocationText(game, "hotel_bakery_scene_2_panel.list.cakes.counter_text.text"), "2");
+        EXPECT_EQ(KavellTest::LocationText(game, "hotel_bakery_scene_2_panel.list.differences.counter_text.text"), "7");
+        // Two spots found on the changed picture ring both pictures.
+        const std::string tray = "findlist.trays_spopup.tray_" + std::to_string(firstTray);
+        ASSERT_TRUE(game.ClickCentre(tray + ".mark_1_2"));
+        ASSERT_TRUE(game.ClickCentre(tray + ".mark_4_2"));
+        game.Step(10);
+        EXPECT_EQ(KavellTest::LocationText(game, "hotel_bakery_scene_2_panel.list.differences.counter_text.text"), "5");
+        EXPECT_TRUE(game.Find(tray + ".mark_1_1._check")->GetVisible());
+        EXPECT_FALSE(game.Find(tray + ".mark_2_1._check")->GetVisible());
+        KavellTest::MatchGolden(game.Capture(), "findlist_differences_golden.png");
+        // The rest on the baker's picture completes the tray; its counter shows none left.
+        ASSERT_TRUE(KavellTest::SpotTray(game, 1));
+        EXPECT_EQ(KavellTest::LocationText(game, "hotel_bakery_scene_2_panel.list.cakes.counter_text.text"), "1");
+        EXPECT_EQ(KavellTest::LocationText(game, "hotel_bakery_scene_2_panel.list.differences.counter_text.text"), "0");
+        game.Step(60);
+        EXPECT_TRUE(panel->NeedsGotoNextFrame());
+        game.Close();
+    }
+    GameDriver game(user.Path());
+    ASSERT_TRUE(game.StartOnMap());
+    ASSERT_TRUE(Enters(game, "bakery", u"hotel_bakery_scene_2"));
+    Petalwick::Bakery2* panel = KavellTest::FindDifferencesPanel(game);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(game.StepUntil([&] { return !panel->NeedsGotoNextFrame(); }, 5));
+    EXPECT_EQ(panel->GetTraysLeft(), 1);
+    EXPECT_NE(panel->GetCurrentTray(), firstTray);
+    EXPECT_LE(panel->GetCurrentTray(), 4);
+    ASSERT_TRUE(KavellTest::PlayHotelBakeryScene2(game));
+    ASSERT_TRUE(KavellTest::LeaveWonScene(game));
+}

@@ -283,7 +283,7 @@ TEST(GameSampleData, TheSampleLevelsLocationsAndTranslationsLoad)
     ASSERT_TRUE(LoadLevelList(levels, cache));
     ASSERT_TRUE(LoadLocations(map, cache, nullptr));
 
-    ASSERT_EQ(levels.m_Levels.size(), 8u);
+    ASSERT_EQ(levels.m_Levels.size(), 10u);
     EXPECT_FLOAT_EQ(levels.m_Levels[1]->m_InitialInfo.m_InitialTime, 750.0f);
     ASSERT_EQ(map.m_Locations.size(), 3u);
     // Every level names scenes of the locations.

@@ -1,7 +1,5 @@
 #include "tests/game/scenes/plays/ArtGalleryScene3Play.h"
 
-#include "game/scenes/Board.h"
-#include "game/shell/SceneInfo.h"
 #include "tests/game/scenes/plays/LobbyKeysPlay.h"
 #include "tests/game/scenes/plays/LocationPlay.h"
 
@@ -17,9 +15,7 @@ bool PlayArtGalleryScene3(GameDriver& game)
         !EnterLocationScene(game, u"lobby_keys") || !PlayLobbyKeys(game)) {
         return false;
     }
-    return game.StepUntil([&] { return game.GetBoard() && game.GetBoard()->GetScene()->m_Name == u"art_gallery_scene_3" &&
-                                       LocationWon(game); },
-                          600);
+    return ReturnWon(game, u"art_gallery_scene_3");
 }
 
 } // namespace KavellTest

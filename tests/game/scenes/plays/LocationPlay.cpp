@@ -88,6 +88,16 @@ bool EnterLocationScene(GameDriver& game, const char16_t* scene)
         600);
 }
 
+bool ReturnWon(GameDriver& game, const char16_t* scene)
+{
+    return game.StepUntil(
+        [&] {
+            const Petalwick::Board* board = game.GetBoard();
+            return board && board->GetScene()->m_Name == KavellEngine::String(scene) && board->IsWonOrWinning();
+        },
+        600);
+}
+
 bool FindListedZones(GameDriver& game, const std::string& panel, const std::string& popup)
 {
     const auto* location = dynamic_cast<const Petalwick::FindListLocation*>(FindLocationPanel(game, panel));

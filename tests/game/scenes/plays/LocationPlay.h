@@ -35,6 +35,9 @@ Petalwick::PopupPanel* FindLocationPanel(GameDriver& game, const std::string& na
 // Steps until the board playing is that scene's and takes clicks (a way into or back from an
 // escape scene passes through the map's loading).
 bool EnterLocationScene(GameDriver& game, const char16_t* scene);
+// Steps until the board is that scene's again and won: an escape scene won leads back into its
+// scene, which wins at once when all else was done there.
+bool ReturnWon(GameDriver& game, const char16_t* scene);
 // Every zone the find list of the panel (a location with a list of its own) still wants, clicked
 // in list order; false when the panel is missing or a zone cannot be clicked.
 bool FindListedZones(GameDriver& game, const std::string& panel, const std::string& popup);
