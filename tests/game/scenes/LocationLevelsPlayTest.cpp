@@ -107,6 +107,14 @@ TEST(LocationLevelsPlayTest, TheParloursCallBringsItsLastTwoFlavours)
     EXPECT_FALSE(game.Find("findlist.gelato_scene_1_panel.list.lemon.stick")->GetVisible());
     game.Step(20);
     KavellTest::MatchGolden(game.Capture(), "findlist_flavour_cups_golden.png");
+    // The eighth flavour rings the owner: the call shows its caller.
+    ASSERT_TRUE(KavellTest::ClickLocationZones(game, "flavors_spopup",
+                                               {"flavor_blueberry_1", "flavor_chocolate_1", "flavor_lemon_1",
+                                                "flavor_mango_1", "flavor_orange_1", "flavor_peanut_1"}));
+    ASSERT_TRUE(game.StepUntil([&] { return game.IsScreenOpen("_dialogs.getato_phone_popup"); }, 200));
+    EXPECT_EQ(game.FindMovie("_dialogs.getato_phone_popup.face")->GetFrame(), 1u);
+    EXPECT_EQ(game.GetBoard()->GetScene()->m_ItemsToWin, 0u);
+    EXPECT_FALSE(KavellTest::LocationWon(game));
     ASSERT_TRUE(KavellTest::PlayGelatoScene1(game));
     const auto* parlour = dynamic_cast<const Petalwick::Gelato1*>(KavellTest::FindLocationPanel(game, "gelato_scene_1_panel"));
     ASSERT_NE(parlour, nullptr);

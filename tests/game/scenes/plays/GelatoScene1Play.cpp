@@ -6,8 +6,8 @@ namespace KavellTest {
 
 bool PlayGelatoScene1(GameDriver& game)
 {
-    constexpr char kPhone[] = "_dialogs.gelato_phone_popup";
-    constexpr char kButton[] = "_dialogs.gelato_phone_popup.gelato_phone_OK_bttn";
+    constexpr char kPhone[] = "_dialogs.getato_phone_popup";
+    constexpr char kButton[] = "_dialogs.getato_phone_popup.gelato_phone_OK_bttn";
     game.AnswerScreen("Game_EnterGelatoBalloon", 200);
     for (const char* flavour : {"apple", "blueberry", "chocolate", "lemon", "mango", "orange", "peanut", "pear"}) {
         if (!ClickLocationZones(game, "flavors_spopup", {std::string("flavor_") + flavour + "_1"})) {
