@@ -184,6 +184,9 @@ TEST(LocationLevelsPlayTest, TheStageTicksItsPropsAndWaitsForItsWings)
     EXPECT_FALSE(game.Find("findlist.theater_scene_3_panel.list.theater3_clock.stick")->GetVisible());
     ASSERT_TRUE(AnswerBalloonAmongTips(game, "Game_UseHintBalloon", 60 * 20));
     ASSERT_TRUE(KavellTest::PlayTheaterScene3(game));
+    // The stage came back from its wings on a board of its own.
+    stage = dynamic_cast<const Petalwick::Theater3*>(KavellTest::FindLocationPanel(game, "theater_scene_3_panel"));
+    ASSERT_NE(stage, nullptr);
     EXPECT_EQ(stage->GetItemsToFind(), 0);
     ASSERT_TRUE(KavellTest::LeaveWonScene(game));
 }

@@ -10,9 +10,8 @@ bool PlayLobbyKeys(GameDriver& game)
         return false;
     }
     // The last key wins the escape scene, which goes back at once: its board is won on the way.
-    const Petalwick::Board* board = game.GetBoard();
     return ClickLocationZone(game, "lobby_keys_spopup", "H_4_Key_20") &&
-           (LocationWon(game) || game.GetBoard() != board);
+           EscapeWon(game, u"lobby_keys");
 }
 
 } // namespace KavellTest

@@ -88,6 +88,12 @@ bool EnterLocationScene(GameDriver& game, const char16_t* scene)
         600);
 }
 
+bool EscapeWon(GameDriver& game, const char16_t* escape)
+{
+    const Petalwick::Board* board = game.GetBoard();
+    return !board || board->GetScene()->m_Name != KavellEngine::String(escape) || board->IsWonOrWinning();
+}
+
 bool ReturnWon(GameDriver& game, const char16_t* scene)
 {
     return game.StepUntil(

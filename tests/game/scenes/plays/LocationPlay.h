@@ -35,6 +35,8 @@ Petalwick::PopupPanel* FindLocationPanel(GameDriver& game, const std::string& na
 // Steps until the board playing is that scene's and takes clicks (a way into or back from an
 // escape scene passes through the map's loading).
 bool EnterLocationScene(GameDriver& game, const char16_t* scene);
+// The escape scene of that name was won: its board is won, or the board playing is another one.
+bool EscapeWon(GameDriver& game, const char16_t* escape);
 // Steps until the board is that scene's again and won: an escape scene won leads back into its
 // scene, which wins at once when all else was done there.
 bool ReturnWon(GameDriver& game, const char16_t* scene);
