@@ -20,17 +20,7 @@
 #include "tests/support/GoldenImage.h"
 #include "tests/support/TempFolder.h"
 
-using KavellEngine::String;
 using KavellTest::GameDriver;
-
-namespace {
-
-bool Enters(GameDriver& game, const char* view, const char16_t* scene)
-{
-    return game.EnterScene(view) && KavellTest::EnterLocationScene(game, scene);
-}
-
-} // namespace
 
 // The gallery's list is picked from its popup's listable zones, shown with the number left, and
 // done only once the keys behind its door are found too: the key room counts its twenty keys
@@ -42,7 +32,7 @@ TEST(FindListLocationsPlayTest, TheGallerysRandomListWaitsForTheKeyRoomBehindIts
     KavellTest::TempFolder user;
     GameDriver game(user.Path());
     ASSERT_TRUE(KavellTest::StartPlayer(game, 9));
-    ASSERT_TRUE(Enters(game, "lobby", u"art_gallery_scene_3"));
+    ASSERT_TRUE(KavellTest::EnterLocation(game, "lobby", u"art_gallery_scene_3"));
     const auto* gallery = dynamic_cast<const Petalwick::FindListLocation*>(
         KavellTest::FindLocationPanel(game, "art_gallery_scene_3_panel"));
     ASSERT_NE(gallery, nullptr);
@@ -77,7 +67,7 @@ TEST(FindListLocationsPlayTest, TheKeyRoomCountsItsTwentyKeys)
     KavellTest::TempFolder user;
     GameDriver game(user.Path());
     ASSERT_TRUE(KavellTest::StartPlayer(game, 9));
-    ASSERT_TRUE(Enters(game, "lobby", u"art_gallery_scene_3"));
+    ASSERT_TRUE(KavellTest::EnterLocation(game, "lobby", u"art_gallery_scene_3"));
     ASSERT_TRUE(KavellTest::ClickLocationZone(game, "art_gallery_scene_3_spopup", "door"));
     ASSERT_TRUE(KavellTest::EnterLocationScene(game, u"lobby_keys"));
     EXPECT_EQ(KavellTest::LocationText(game, "lobby_keys_panel.list.keys.counter_text.text"), "20");
@@ -97,7 +87,7 @@ TEST(FindListLocationsPlayTest, TheCrisisListTicksItsThingsAndGroups)
     KavellTest::TempFolder user;
     GameDriver game(user.Path());
     ASSERT_TRUE(KavellTest::StartPlayer(game, 9));
-    ASSERT_TRUE(Enters(game, "bakery", u"bakery_crisis_list"));
+    ASSERT_TRUE(KavellTest::EnterLocation(game, "bakery", u"bakery_crisis_list"));
     EXPECT_EQ(KavellTest::LocationText(game, "bakery_crisis_list_panel.count"), "20");
     const std::string curtain = KavellTest::LocationText(game, "bakery_crisis_list_panel.list.Curtain_piece.text");
     EXPECT_TRUE(curtain.ends_with("...")) << curtain;
@@ -132,7 +122,7 @@ TEST(FindListLocationsPlayTest, TheSuiteCountsWhatItsZonesReportAndItsRuleWins)
     KavellTest::TempFolder user;
     GameDriver game(user.Path());
     ASSERT_TRUE(KavellTest::StartPlayer(game, 9));
-    ASSERT_TRUE(Enters(game, "reception", u"high_roller_suite_scene_1"));
+    ASSERT_TRUE(KavellTest::EnterLocation(game, "reception", u"high_roller_suite_scene_1"));
     EXPECT_EQ(game.GetBoard()->GetScene()->m_ItemsToWin, 15u);
     EXPECT_TRUE(KavellTest::FindLocationZone(game, "gift_3")->IsHintable());
     ASSERT_TRUE(KavellTest::ClickLocationZones(game, "high_roller_suite_scene_1_spopup", {"gift_3", "thank_you_card_1"}));
@@ -157,7 +147,7 @@ TEST(FindListLocationsPlayTest, TheTwoTraysOfDifferencesArePlayedWithASaveDuring
     {
         GameDriver game(user.Path());
         ASSERT_TRUE(KavellTest::StartPlayer(game, 10));
-        ASSERT_TRUE(Enters(game, "bakery", u"hotel_bakery_scene_2"));
+        ASSERT_TRUE(KavellTest::EnterLocation(game, "bakery", u"hotel_bakery_scene_2"));
         Petalwick::Bakery2* panel = KavellTest::FindDifferencesPanel(game);
         ASSERT_NE(panel, nullptr);
         firstTray = panel->GetCurrentTray();
@@ -184,7 +174,7 @@ TEST(FindListLocationsPlayTest, TheTwoTraysOfDifferencesArePlayedWithASaveDuring
     }
     GameDriver game(user.Path());
     ASSERT_TRUE(game.StartOnMap());
-    ASSERT_TRUE(Enters(game, "bakery", u"hotel_bakery_scene_2"));
+    ASSERT_TRUE(KavellTest::EnterLocation(game, "bakery", u"hotel_bakery_scene_2"));
     Petalwick::Bakery2* panel = KavellTest::FindDifferencesPanel(game);
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(game.StepUntil([&] { return !panel->NeedsGotoNextFrame(); }, 5));

@@ -23,15 +23,9 @@
 #include "tests/support/GoldenImage.h"
 #include "tests/support/TempFolder.h"
 
-using KavellEngine::String;
 using KavellTest::GameDriver;
 
 namespace {
-
-bool Enters(GameDriver& game, const char* view, const char16_t* scene)
-{
-    return game.EnterScene(view) && KavellTest::EnterLocationScene(game, scene);
-}
 
 // The balloon of that name answered once it opens; the other tips a new player is shown on the
 // way are answered too.
@@ -68,7 +62,7 @@ TEST(LocationLevelsPlayTest, TheLobbysNoticesWaitForTamsinsRoom)
     KavellTest::TempFolder user;
     GameDriver game(user.Path());
     ASSERT_TRUE(KavellTest::StartPlayer(game, 10));
-    ASSERT_TRUE(Enters(game, "lobby", u"lobby_announcements"));
+    ASSERT_TRUE(KavellTest::EnterLocation(game, "lobby", u"lobby_announcements"));
     EXPECT_EQ(KavellTest::LocationText(game, "lobby_announcements_panel.list.letters.counter_text.text"), "20");
     ASSERT_TRUE(KavellTest::ClickLocationZones(game, "lobby_announcements_spopup",
                                                KavellTest::NumberedZones("H_1_Announcement_", 20)));
@@ -147,7 +141,7 @@ TEST(LocationLevelsPlayTest, TheGalleryWaitsForItsCardRoom)
     KavellTest::TempFolder user;
     GameDriver game(user.Path());
     ASSERT_TRUE(KavellTest::StartPlayer(game, 11));
-    ASSERT_TRUE(Enters(game, "lobby", u"art_gallery_scene_2"));
+    ASSERT_TRUE(KavellTest::EnterLocation(game, "lobby", u"art_gallery_scene_2"));
     ASSERT_TRUE(KavellTest::FindListedZones(game, "art_gallery_scene_2_panel", "art_gallery_scene_2_spopup"));
     EXPECT_FALSE(KavellTest::LocationWon(game));
     ASSERT_TRUE(KavellTest::ClickLocationZone(game, "art_gallery_scene_2_spopup", "door"));

@@ -88,6 +88,11 @@ bool EnterLocationScene(GameDriver& game, const char16_t* scene)
         600);
 }
 
+bool EnterLocation(GameDriver& game, const char* view, const char16_t* scene)
+{
+    return game.EnterScene(view) && EnterLocationScene(game, scene);
+}
+
 bool EscapeWon(GameDriver& game, const char16_t* escape)
 {
     const Petalwick::Board* board = game.GetBoard();

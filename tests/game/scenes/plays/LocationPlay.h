@@ -40,6 +40,8 @@ bool EscapeWon(GameDriver& game, const char16_t* escape);
 // Steps until the board is that scene's again and won: an escape scene won leads back into its
 // scene, which wins at once when all else was done there.
 bool ReturnWon(GameDriver& game, const char16_t* scene);
+// From the map: the location's view clicked ("lobby"), and the steps until that scene plays.
+bool EnterLocation(GameDriver& game, const char* view, const char16_t* scene);
 // Every zone the find list of the panel (a location with a list of its own) still wants, clicked
 // in list order; false when the panel is missing or a zone cannot be clicked.
 bool FindListedZones(GameDriver& game, const std::string& panel, const std::string& popup);
