@@ -2,10 +2,22 @@
 
 #include <map>
 
+#include "tests/game/scenes/plays/ArtGalleryScene2Play.h"
+#include "tests/game/scenes/plays/ArtGalleryScene3Play.h"
+#include "tests/game/scenes/plays/BakeryCrisisListPlay.h"
+#include "tests/game/scenes/plays/BakeryEggsPlay.h"
+#include "tests/game/scenes/plays/BridesRoomScene2Play.h"
 #include "tests/game/scenes/plays/FindListPlay.h"
+#include "tests/game/scenes/plays/GelatoScene1Play.h"
+#include "tests/game/scenes/plays/GelatoScene2Play.h"
+#include "tests/game/scenes/plays/HighRollerSuiteScene1Play.h"
+#include "tests/game/scenes/plays/HotelBakeryScene2Play.h"
+#include "tests/game/scenes/plays/LobbyAnnouncementsPlay.h"
+#include "tests/game/scenes/plays/LobbyBagsPlay.h"
 #include "tests/game/scenes/plays/LobbyScene2Play.h"
 #include "tests/game/scenes/plays/LobbyStoreroom1Play.h"
 #include "tests/game/scenes/plays/ReceptionSiteScene1Play.h"
+#include "tests/game/scenes/plays/TheaterScene3Play.h"
 
 namespace KavellTest {
 
@@ -18,6 +30,18 @@ ScenePlay FindScenePlay(const std::string& scene)
         {"lobby_scene_2", &PlayLobbyScene2},
         {"reception_site_scene_1", &PlayReceptionSiteScene1},
         {"lobby_storeroom_1", &PlayLobbyStoreroom1},
+        {"lobby_bags", &PlayLobbyBags},
+        {"bakery_eggs", &PlayBakeryEggs},
+        {"brides_room_scene_2", &PlayBridesRoomScene2},
+        {"art_gallery_scene_3", &PlayArtGalleryScene3},
+        {"bakery_crisis_list", &PlayBakeryCrisisList},
+        {"high_roller_suite_scene_1", &PlayHighRollerSuiteScene1},
+        {"lobby_announcements", &PlayLobbyAnnouncements},
+        {"hotel_bakery_scene_2", &PlayHotelBakeryScene2},
+        {"gelato_scene_1", &PlayGelatoScene1},
+        {"art_gallery_scene_2", &PlayArtGalleryScene2},
+        {"gelato_scene_2", &PlayGelatoScene2},
+        {"theater_scene_3", &PlayTheaterScene3},
     };
     const auto found = plays.find(scene);
     return found == plays.end() ? nullptr : found->second;
