@@ -342,7 +342,9 @@ void Bakery2::CheckMiss(float x, float y)
     m_MissTimer = kMissSeconds;
     if (++m_MissCount >= kMissesForPenalty) {
         m_MissCount = 0;
-        ++m_Penalties;
+        if (IPuzzleBoard* board = GetPuzzleBoard()) {
+            board->ApplyMissClickPenalty();
+        }
     } else {
         m_WrongClickPending = true;
     }

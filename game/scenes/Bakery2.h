@@ -56,8 +56,6 @@ class Bakery2 : public LocationPanel {
     bool WasWin() const { return m_WasWin; }
     bool NeedsGotoNextFrame() const { return m_NeedGotoNextFrame; }
     int32_t GetMissCount() const { return m_MissCount; }
-    // Rapid clicking earned the board's penalty this often.
-    int32_t GetPenalties() const { return m_Penalties; }
 
 protected:
     void ReadMembers(const KavellEngine::XmlNode& element) override;
@@ -86,7 +84,6 @@ private:
     float m_LastMissY = 0.0f;
     bool m_MissArmed = true;
     bool m_WrongClickPending = false;
-    int32_t m_Penalties = 0;
 };
 
 // The difference a mark names ("mark_7_2" is 7) and whether it lies on the first picture; 0 for

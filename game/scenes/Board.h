@@ -145,7 +145,7 @@ class Board : public KavellEngine::Panel,
     void StartCouponFlight(float x, float y);
     void UpdateCouponFlight();
     // Three quick misses cost time, or money in relaxed mode.
-    void ApplyMissClickPenalty();
+    void ApplyMissClickPenalty() override;
 
     // Screens the board opens are heard by it. A balloon given no position opens at (160, 160);
     // with pause the board waits in its paused state until the screen's button resumes it.

@@ -10,6 +10,7 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Screen.h"
 #include "game/scenes/GamePanel.h"
+#include "game/scenes/Gelato1.h"
 #include "game/scenes/IShopPanel.h"
 #include "game/scenes/Popup.h"
 #include "game/scenes/PopupActiveZone.h"
@@ -124,8 +125,13 @@ bool Board::OnOwnNamedButton(Button& button, const String& screenName)
         AddExtraItems(2);
         NextFrameOfScenePopup(u"mobile_spopup");
     } else if (name == u"gelato_phone_OK_bttn") {
-        // The extra flavours belong to the gelato scene's logic panel, not to the board.
         OnDialogClosed(button);
+        // The call brings the parlour's last two flavours, which its logic panel keeps.
+        const Puzzle* puzzle = m_Scene ? Puzzle::Of(*m_Scene) : nullptr;
+        const Popup* flavours = puzzle ? puzzle->FindScenePopup(String(Gelato1::kFlavoursPopup)) : nullptr;
+        if (auto* parlour = flavours ? dynamic_cast<Gelato1*>(flavours->GetPanel()) : nullptr) {
+            parlour->AddExtraFlavours();
+        }
         NextFrameOfScenePopup(u"mobile_spopup");
     } else if (IsOneOf(name, {u"boutique1_phone_OK_bttn", u"boutique2_phone_OK_bttn", u"souvenir_shop_phone_OK_bttn"})) {
         OnDialogClosed(button);

@@ -8,6 +8,7 @@
 #include "game/scenes/PopupFrame.h"
 #include "game/scenes/Puzzle.h"
 #include "game/scenes/ScenePopup.h"
+#include "game/scenes/Theater3.h"
 
 namespace Petalwick {
 
@@ -81,9 +82,11 @@ void Board::RunIdleHelp()
         }
     }
     if (name == u"theater_scene_3") {
-        // While the rebuses wait for their first answer they are explained instead; the answer is
-        // the theatre logic's, and until that logic is there the rebuses count as unanswered.
-        if (puzzle && puzzle->FindScenePopup(String(u"Theater3_spopup"))) {
+        // While the rebuses wait for their first answer (the tuna fish, the stage's first prop)
+        // they are explained instead of the hint.
+        const Popup* stage = puzzle ? puzzle->FindScenePopup(String(Theater3::kRecheckPopup)) : nullptr;
+        const auto* props = stage ? dynamic_cast<const Theater3*>(stage->GetPanel()) : nullptr;
+        if (stage && !(props && props->IsItemFound(0))) {
             ShowBalloonOnce(String(u"Game_HowToSolveRebusesTheater3Balloon"), -1, -1, 20);
             m_IdleTimer = 0.0f;
             return;

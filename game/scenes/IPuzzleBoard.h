@@ -42,6 +42,8 @@ public:
     virtual void ArmMissCounting() = 0;
     virtual void RecordMiss(float x, float y) = 0;
     virtual void OnUsefulClick() = 0;
+    // The penalty of rapid clicking on nothing, for the games that count such clicks themselves.
+    virtual void ApplyMissClickPenalty() = 0;
 
     // The inventory item the cursor holds, and where it came from.
     virtual PuzzleItem* GetHeldItem() const = 0;

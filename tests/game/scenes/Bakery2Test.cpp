@@ -199,10 +199,11 @@ TEST_F(Bakery2Test, RapidClicksOnNothingArePunishedAtTheThirdAndAFindForgivesOne
     // Within five units of the last one a click is no new miss.
     Panel().CheckMiss(323, 302);
     EXPECT_EQ(Panel().GetMissCount(), 2);
-    EXPECT_EQ(Panel().GetPenalties(), 0);
+    board->TakeCalls();
+    // The third is punished by the board, as rapid misses on the board itself are.
     Panel().CheckMiss(360, 300);
     EXPECT_EQ(Panel().GetMissCount(), 0);
-    EXPECT_EQ(Panel().GetPenalties(), 1);
+    EXPECT_EQ(board->TakeCalls(), std::vector<std::string>{"MissPenalty"});
 
     Panel().CheckMiss(300, 300);
     ASSERT_NO_FATAL_FAILURE(FindDifferences(1, 1));

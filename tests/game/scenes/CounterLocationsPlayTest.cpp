@@ -15,18 +15,7 @@
 #include "tests/support/GoldenImage.h"
 #include "tests/support/TempFolder.h"
 
-using KavellEngine::String;
 using KavellTest::GameDriver;
-
-namespace {
-
-bool Enters(GameDriver& game, const char* view, const char16_t* scene)
-{
-    return game.EnterScene(view) && game.GetBoard()->GetScene()->m_Name == String(scene) &&
-           game.StepUntil([&] { return game.GetBoard()->IsInputReady(); }, 120);
-}
-
-} // namespace
 
 // Level 8 from the map: the lobby's bags, the bakery's ingredients and the brides' room, each
 // counted by its location's panel and won by it or by its popups' script.
@@ -36,7 +25,7 @@ TEST(CounterLocationsPlayTest, LevelEightsCollectionsArePlayedToTheirWins)
     GameDriver game(user.Path());
     ASSERT_TRUE(KavellTest::StartPlayer(game, 8));
 
-    ASSERT_TRUE(Enters(game, "lobby", u"lobby_bags"));
+    ASSERT_TRUE(KavellTest::EnterLocation(game, "lobby", u"lobby_bags"));
     EXPECT_EQ(KavellTest::LocationText(game, "lobby_bags_panel.counter"), "16");
     EXPECT_EQ(KavellTest::LocationText(game, "lobby_bags_panel.list.orrins.counter_text.text"), "4");
     ASSERT_TRUE(KavellTest::PlayLobbyBags(game));
@@ -44,7 +33,7 @@ TEST(CounterLocationsPlayTest, LevelEightsCollectionsArePlayedToTheirWins)
     EXPECT_EQ(game.GetBoard()->GetScene()->m_CircleIcon, Petalwick::CounterLocation::kPuzzleIcon);
     ASSERT_TRUE(KavellTest::LeaveWonScene(game));
 
-    ASSERT_TRUE(Enters(game, "bakery", u"bakery_eggs"));
+    ASSERT_TRUE(KavellTest::EnterLocation(game, "bakery", u"bakery_eggs"));
     ASSERT_TRUE(KavellTest::ClickLocationZones(game, "bakery_eggs_spopup", {"H_1_Egg_1", "H_1_Egg_2", "click_letter"}));
     game.Step(30);
     // The first egg is gone from the wall, the third still there, and the panel's card shows
@@ -60,7 +49,7 @@ TEST(CounterLocationsPlayTest, LevelEightsCollectionsArePlayedToTheirWins)
     ASSERT_TRUE(KavellTest::PlayBakeryEggs(game));
     ASSERT_TRUE(KavellTest::LeaveWonScene(game));
 
-    ASSERT_TRUE(Enters(game, "reception", u"brides_room_scene_2"));
+    ASSERT_TRUE(KavellTest::EnterLocation(game, "reception", u"brides_room_scene_2"));
     ASSERT_TRUE(KavellTest::PlayBridesRoomScene2(game));
     ASSERT_TRUE(KavellTest::LeaveWonScene(game));
 }
@@ -73,7 +62,7 @@ TEST(CounterLocationsPlayTest, AReloadMidSceneShowsTheCountsOfTheLastVisit)
     {
         GameDriver game(user.Path());
         ASSERT_TRUE(KavellTest::StartPlayer(game, 8));
-        ASSERT_TRUE(Enters(game, "lobby", u"lobby_bags"));
+        ASSERT_TRUE(KavellTest::EnterLocation(game, "lobby", u"lobby_bags"));
         ASSERT_TRUE(KavellTest::ClickLocationZones(game, "lobby_bags_spopup",
                                                    {"H_1_Orrin_bags_1", "H_1_Orrin_bags_2", "H_1_Orrin_bags_3",
                                                     "H_1_Orrin_bags_4", "H_1_Tamsin_bags_2"}));
@@ -82,7 +71,7 @@ TEST(CounterLocationsPlayTest, AReloadMidSceneShowsTheCountsOfTheLastVisit)
     }
     GameDriver game(user.Path());
     ASSERT_TRUE(game.StartOnMap());
-    ASSERT_TRUE(Enters(game, "lobby", u"lobby_bags"));
+    ASSERT_TRUE(KavellTest::EnterLocation(game, "lobby", u"lobby_bags"));
     EXPECT_EQ(game.GetBoard()->GetScene()->m_ItemsToWin, 11u);
     EXPECT_EQ(KavellTest::LocationText(game, "lobby_bags_panel.counter"), "11");
     EXPECT_EQ(KavellTest::LocationText(game, "lobby_bags_panel.list.orrins.counter_text.text"), "0");

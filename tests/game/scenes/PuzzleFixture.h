@@ -40,6 +40,7 @@ class RecordingBoard : public KavellEngine::Instance_Movie, public Petalwick::IP
     void OnPopupPressed() override { Log("PopupPressed"); }
     void ArmMissCounting() override { Log("ArmMiss"); }
     void RecordMiss(float x, float y) override { Log("Miss " + std::to_string(int(x)) + "," + std::to_string(int(y))); }
+    void ApplyMissClickPenalty() override { Log("MissPenalty"); }
     void OnUsefulClick() override { Log("Useful"); }
     Petalwick::PuzzleItem* GetHeldItem() const override { return heldItem; }
     void ClearHeldItem() override { heldItem = nullptr; }

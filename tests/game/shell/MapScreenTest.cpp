@@ -86,8 +86,9 @@ TEST_F(MapScreenTest, LevelsAdvanceToDefinedLevelsAndLightTheirViews)
         {"map.winlevel", 7, {true, 3, 0}, {true, 3, 0}},
         // Level 8: the counting locations, the lobby's bags and the bakery's eggs, in the find-list look.
         {"map.winlevel", 8, {true, 0, 0}, {true, 0, 0}},
-        // Level 9: one of the lobby's short find lists that lead on to the last level.
-        {"map.winlevel", 9, {true, 0, 0}, {false}},
+        // Level 9: the gallery in the lobby and the bakery's list of what the crisis lost, both in the
+        // find-list look.
+        {"map.winlevel", 9, {true, 0, 0}, {true, 0, 0}},
         // The last level is the airport's alone.
         {"map.gotolevel 32", 32, {false}, {false}},
         // Level 1 is won already: entering the map moves on to level 2 at once, itself won.

@@ -2,6 +2,8 @@
 
 #include "engine/scene/Instance_Text.h"
 #include "game/scenes/Board.h"
+#include "game/scenes/FindListLocation.h"
+#include "game/shell/SceneInfo.h"
 #include "game/scenes/PopupActiveZone.h"
 #include "game/scenes/PopupPanel.h"
 #include "game/scenes/Puzzle.h"
@@ -74,6 +76,52 @@ std::string LocationText(GameDriver& game, const std::string& path)
 Petalwick::PopupPanel* FindLocationPanel(GameDriver& game, const std::string& name)
 {
     return dynamic_cast<Petalwick::PopupPanel*>(game.Find(std::string(kBoard) + "." + name));
+}
+
+bool EnterLocationScene(GameDriver& game, const char16_t* scene)
+{
+    return game.StepUntil(
+        [&] {
+            const Petalwick::Board* board = game.GetBoard();
+            return game.BoardPlays() && board->GetScene()->m_Name == KavellEngine::String(scene) && board->IsInputReady();
+        },
+        600);
+}
+
+bool EnterLocation(GameDriver& game, const char* view, const char16_t* scene)
+{
+    return game.EnterScene(view) && EnterLocationScene(game, scene);
+}
+
+bool EscapeWon(GameDriver& game, const char16_t* escape)
+{
+    const Petalwick::Board* board = game.GetBoard();
+    return !board || board->GetScene()->m_Name != KavellEngine::String(escape) || board->IsWonOrWinning();
+}
+
+bool ReturnWon(GameDriver& game, const char16_t* scene)
+{
+    return game.StepUntil(
+        [&] {
+            const Petalwick::Board* board = game.GetBoard();
+            return board && board->GetScene()->m_Name == KavellEngine::String(scene) && board->IsWonOrWinning();
+        },
+        600);
+}
+
+bool FindListedZones(GameDriver& game, const std::string& panel, const std::string& popup)
+{
+    const auto* location = dynamic_cast<const Petalwick::FindListLocation*>(FindLocationPanel(game, panel));
+    if (!location) {
+        return false;
+    }
+    std::vector<std::string> wanted;
+    for (const auto& entry : location->GetEntries()) {
+        if (!entry->m_Found) {
+            wanted.push_back(entry->m_ID.ToUtf8());
+        }
+    }
+    return ClickLocationZones(game, popup, wanted);
 }
 
 } // namespace KavellTest

@@ -32,5 +32,18 @@ bool LocationWon(GameDriver& game);
 std::string LocationText(GameDriver& game, const std::string& path);
 // The location panel of that name on the board.
 Petalwick::PopupPanel* FindLocationPanel(GameDriver& game, const std::string& name);
+// Steps until the board playing is that scene's and takes clicks (a way into or back from an
+// escape scene passes through the map's loading).
+bool EnterLocationScene(GameDriver& game, const char16_t* scene);
+// The escape scene of that name was won: its board is won, or the board playing is another one.
+bool EscapeWon(GameDriver& game, const char16_t* escape);
+// Steps until the board is that scene's again and won: an escape scene won leads back into its
+// scene, which wins at once when all else was done there.
+bool ReturnWon(GameDriver& game, const char16_t* scene);
+// From the map: the location's view clicked ("lobby"), and the steps until that scene plays.
+bool EnterLocation(GameDriver& game, const char* view, const char16_t* scene);
+// Every zone the find list of the panel (a location with a list of its own) still wants, clicked
+// in list order; false when the panel is missing or a zone cannot be clicked.
+bool FindListedZones(GameDriver& game, const std::string& panel, const std::string& popup);
 
 } // namespace KavellTest

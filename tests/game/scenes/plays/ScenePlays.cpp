@@ -3,6 +3,9 @@
 #include <map>
 #include <string>
 
+#include "tests/game/scenes/plays/ArtGalleryScene2Play.h"
+#include "tests/game/scenes/plays/ArtGalleryScene3Play.h"
+#include "tests/game/scenes/plays/BakeryCrisisListPlay.h"
 #include "tests/game/scenes/plays/BakeryEggsPlay.h"
 #include "tests/game/scenes/plays/BridesRoomScene2Play.h"
 #include "tests/game/scenes/plays/CasinoScene1Play.h"
@@ -11,7 +14,12 @@
 #include "tests/game/scenes/plays/CloseupsRoomPlay.h"
 #include "tests/game/scenes/plays/CloseupsTraysPlay.h"
 #include "tests/game/scenes/plays/FindListPlay.h"
+#include "tests/game/scenes/plays/GelatoScene1Play.h"
+#include "tests/game/scenes/plays/GelatoScene2Play.h"
+#include "tests/game/scenes/plays/HighRollerSuiteScene1Play.h"
+#include "tests/game/scenes/plays/HotelBakeryScene2Play.h"
 #include "tests/game/scenes/plays/HotelBakeryWeddingCrisisPlay.h"
+#include "tests/game/scenes/plays/LobbyAnnouncementsPlay.h"
 #include "tests/game/scenes/plays/LobbyBagsPlay.h"
 #include "tests/game/scenes/plays/LobbyOfficePlay.h"
 #include "tests/game/scenes/plays/LobbyScene2Play.h"
@@ -19,6 +27,7 @@
 #include "tests/game/scenes/plays/ReceptionSiteScene1Play.h"
 #include "tests/game/scenes/plays/ReceptionSiteScene24Play.h"
 #include "tests/game/scenes/plays/ReceptionSiteScene27Play.h"
+#include "tests/game/scenes/plays/TheaterScene3Play.h"
 
 namespace KavellTest {
 
@@ -44,11 +53,20 @@ ScenePlay FindScenePlay(const std::string& scene)
             {"casino_scene_1", &PlayCasinoScene1},
             {"casino_scene_3", &PlayCasinoScene3},
             {"reception_site_scene_24", &PlayReceptionSiteScene24},
+            {"art_gallery_scene_3", &PlayArtGalleryScene3},
+            {"bakery_crisis_list", &PlayBakeryCrisisList},
+            {"high_roller_suite_scene_1", &PlayHighRollerSuiteScene1},
+            {"lobby_announcements", &PlayLobbyAnnouncements},
+            {"hotel_bakery_scene_2", &PlayHotelBakeryScene2},
+            {"gelato_scene_1", &PlayGelatoScene1},
+            {"art_gallery_scene_2", &PlayArtGalleryScene2},
+            {"gelato_scene_2", &PlayGelatoScene2},
+            {"theater_scene_3", &PlayTheaterScene3},
             {"honey_moon_scene_1", &PlayFindList},
             {"santarini_scene_1", &PlayFindList},
         };
         // The lobby's short find lists of the levels before the last.
-        for (int scene = 3; scene <= 22; ++scene) {
+        for (int scene = 3; scene <= 19; ++scene) {
             table.emplace("lobby_scene_" + std::to_string(scene), &PlayFindList);
         }
         return table;

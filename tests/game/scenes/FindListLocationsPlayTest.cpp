@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Random.h"
+#include "engine/scene/Instance_Text.h"
+#include "game/scenes/Bakery2.h"
+#include "game/scenes/Board.h"
+#include "game/scenes/FindListLocation.h"
+#include "game/scenes/PopupActiveZone.h"
+#include "game/scenes/ScenePopup.h"
+#include "game/shell/SceneInfo.h"
+#include "tests/game/scenes/SceneEnd.h"
+#include "tests/game/scenes/ScenePlay.h"
+#include "tests/game/scenes/plays/ArtGalleryScene3Play.h"
+#include "tests/game/scenes/plays/BakeryCrisisListPlay.h"
+#include "tests/game/scenes/plays/HighRollerSuiteScene1Play.h"
+#include "tests/game/scenes/plays/HotelBakeryScene2Play.h"
+#include "tests/game/scenes/plays/LobbyKeysPlay.h"
+#include "tests/game/scenes/plays/LocationPlay.h"
+#include "tests/support/GameDriver.h"
+#include "tests/support/GoldenImage.h"
+#include "tests/support/TempFolder.h"
+
+using KavellTest::GameDriver;
+
+// The gallery's list is picked from its popup's listable zones, shown with the number left, and
+// done only once the keys behind its door are found too: the key room counts its twenty keys
+// and leads back, and the gallery then wins.
+TEST(FindListLocationsPlayTest, TheGallerysRandomListWaitsForTheKeyRoomBehindItsDoor)
+{
+    // The same pick in every run, whatever ran before, so that the screen can be compared.
+    KavellEngine::GetThreadRandom().Seed(31);
+    KavellTest::TempFolder user;
+    GameDriver game(user.Path());
+    ASSERT_TRUE(KavellTest::StartPlayer(game, 9));
+    ASSERT_TRUE(KavellTest::EnterLocation(game, "lobby", u"art_gallery_scene_3"));
+    const auto* gallery = dynamic_cast<const Petalwick::FindListLocation*>(
+        KavellTest::FindLocationPanel(game, "art_gallery_scene_3_panel"));
+    ASSERT_NE(gallery, nullptr);
+    ASSERT_EQ(gallery->GetEntries().size(), 5u);
+    EXPECT_EQ(game.GetBoard()->GetScene()->m_ItemsToWin, 5u);
+    EXPECT_EQ(KavellTest::LocationText(game, "art_gallery_scene_3_panel.count"), "5");
+    // The four objects left out of the list cannot be clicked; the listed ones can.
+    int disabled = 0;
+    for (const char* id : {"gold_key", "love_letter", "red_bag", "blue_bag", "egg", "gift", "heart", "flower", "bracelet"}) {
+        disabled += KavellTest::FindLocationZone(game, id)->IsDisabled() ? 1 : 0;
+    }
+    EXPECT_EQ(disabled, 4);
+    const std::string first = gallery->GetEntries()[0]->m_ID.ToUtf8();
+    EXPECT_EQ(KavellTest::LocationText(game, "art_gallery_scene_3_panel.list.findList0.text"),
+              gallery->GetEntries()[0]->m_Name.ToUtf8());
+    ASSERT_TRUE(KavellTest::ClickLocationZone(game, "art_gallery_scene_3_spopup", first));
+    EXPECT_EQ(KavellTest::LocationText(game, "art_gallery_scene_3_panel.count"), "4");
+    EXPECT_EQ(game.FindMovie("findlist.art_gallery_scene_3_panel.list.findList0")->GetFrame(), 1u);
+    game.Step(30);
+    KavellTest::MatchGolden(game.Capture(), "findlist_random_list_golden.png");
+
+    ASSERT_TRUE(KavellTest::PlayArtGalleryScene3(game));
+    EXPECT_EQ(KavellTest::LocationText(game, "art_gallery_scene_3_panel.count"), "0");
+    EXPECT_TRUE(game.GetBoard()->GetScene()->GetEscape()->m_Status == Petalwick::kSceneCompleted);
+    ASSERT_TRUE(KavellTest::LeaveWonScene(game));
+}
+
+// The key room, played on its own from the gallery's door: its one counter starts at twenty and
+// every key lowers it and the scene's number; the last one wins it back into the gallery.
+TEST(FindListLocationsPlayTest, TheKeyRoomCountsItsTwentyKeys)
+{
+    KavellTest::TempFolder user;
+    GameDriver game(user.Path());
+    ASSERT_TRUE(KavellTest::StartPlayer(game, 9));
+    ASSERT_TRUE(KavellTest::EnterLocation(game, "lobby", u"art_gallery_scene_3"));
+    ASSERT_TRUE(KavellTest::ClickLocationZone(game, "art_gallery_scene_3_spopup", "door"));
+    ASSERT_TRUE(KavellTest::EnterLocationScene(game, u"lobby_keys"));
+    EXPECT_EQ(KavellTest::LocationText(game, "lobby_keys_panel.list.keys.counter_text.text"), "20");
+    EXPECT_EQ(game.GetBoard()->GetScene()->m_ItemsToWin, 20u);
+    ASSERT_TRUE(KavellTest::ClickLocationZones(game, "lobby_keys_spopup", {"H_4_Key_1", "H_4_Key_2"}));
+    EXPECT_EQ(KavellTest::LocationText(game, "lobby_keys_panel.list.keys.counter_text.text"), "18");
+    EXPECT_EQ(game.GetBoard()->GetScene()->m_ItemsToWin, 18u);
+    ASSERT_TRUE(KavellTest::PlayLobbyKeys(game));
+    ASSERT_TRUE(KavellTest::EnterLocationScene(game, u"art_gallery_scene_3"));
+    EXPECT_FALSE(KavellTest::LocationWon(game));
+}
+
+// The bakery's crisis list ticks each thing and counts each group down; a name too long for its
+// row is cut and shows in full beside it while the pointer is over it.
+TEST(FindListLocationsPlayTest, TheCrisisListTicksItsThingsAndGroups)
+{
+    KavellTest::TempFolder user;
+    GameDriver game(user.Path());
+    ASSERT_TRUE(KavellTest::StartPlayer(game, 9));
+    ASSERT_TRUE(KavellTest::EnterLocation(game, "bakery", u"bakery_crisis_list"));
+    EXPECT_EQ(KavellTest::LocationText(game, "bakery_crisis_list_panel.count"), "20");
+    const std::string curtain = KavellTest::LocationText(game, "bakery_crisis_list_panel.list.Curtain_piece.text");
+    EXPECT_TRUE(curtain.ends_with("...")) << curtain;
+    ASSERT_TRUE(KavellTest::ClickLocationZones(game, "bakety_crisis_items_spopup", {"belt", "cream_1", "cream_2"}));
+    EXPECT_EQ(KavellTest::LocationText(game, "bakery_crisis_list_panel.count"), "17");
+    EXPECT_TRUE(game.Find("findlist.bakery_crisis_list_panel.list.Belt.stick")->GetVisible());
+    EXPECT_EQ(KavellTest::LocationText(game, "bakery_crisis_list_panel.list.group_Cream.value"), "1");
+    // The cut name's tool tip, under the pointer.
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+    game.Find("findlist.bakery_crisis_list_panel.list.Curtain_piece")->GetBounds(left, top, right, bottom);
+    game.MoveMouse(static_cast<int>(left + 20), static_cast<int>((top + bottom) / 2));
+    game.Step(3);
+    const auto* tip = game.Find("findlist.A piece of the stage curtain_listPopup_Curtain_piece");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->GetVisible());
+    game.Step(20);
+    KavellTest::MatchGolden(game.Capture(), "findlist_fixed_list_golden.png");
+    ASSERT_TRUE(KavellTest::PlayBakeryCrisisList(game));
+    EXPECT_EQ(KavellTest::LocationText(game, "bakery_crisis_list_panel.count"), "0");
+    EXPECT_EQ(KavellTest::LocationText(game, "bakery_crisis_list_panel.list.group_Cream.value"), "3");
+    ASSERT_TRUE(KavellTest::LeaveWonScene(game));
+}
+
+// The suite's zones tell its panel what was found through call_event_in_PP: the counters go
+// down, the reported zone is no longer a hint's target, and the popup's own rule wins the scene
+// once nothing is left.
+TEST(FindListLocationsPlayTest, TheSuiteCountsWhatItsZonesReportAndItsRuleWins)
+{
+    KavellTest::TempFolder user;
+    GameDriver game(user.Path());
+    ASSERT_TRUE(KavellTest::StartPlayer(game, 9));
+    ASSERT_TRUE(KavellTest::EnterLocation(game, "reception", u"high_roller_suite_scene_1"));
+    EXPECT_EQ(game.GetBoard()->GetScene()->m_ItemsToWin, 15u);
+    EXPECT_TRUE(KavellTest::FindLocationZone(game, "gift_3")->IsHintable());
+    ASSERT_TRUE(KavellTest::ClickLocationZones(game, "high_roller_suite_scene_1_spopup", {"gift_3", "thank_you_card_1"}));
+    EXPECT_FALSE(KavellTest::FindLocationZone(game, "gift_3")->IsHintable());
+    EXPECT_TRUE(KavellTest::FindLocationZone(game, "gift_4")->IsHintable());
+    EXPECT_EQ(KavellTest::LocationText(game, "high_roller_suite_scene_1_panel.list.gifts.counter_text.text"), "9");
+    EXPECT_EQ(KavellTest::LocationText(game, "high_roller_suite_scene_1_panel.list.letters.counter_text.text"), "4");
+    EXPECT_EQ(game.GetBoard()->GetScene()->m_ItemsToWin, 13u);
+    ASSERT_TRUE(KavellTest::PlayHighRollerSuiteScene1(game));
+    ASSERT_TRUE(KavellTest::LeaveWonScene(game));
+}
+
+
+// The bakery's differences from the map: seven spots of the first tray complete it and start its
+// countdown; the game is left during the countdown and started again, and the popup moves on at
+// once to the second tray, a different one of the first five; its seven spots and the baker's
+// note win the scene.
+TEST(FindListLocationsPlayTest, TheTwoTraysOfDifferencesArePlayedWithASaveDuringTheCountdown)
+{
+    KavellTest::TempFolder user;
+    int firstTray = -1;
+    {
+        GameDriver game(user.Path());
+        ASSERT_TRUE(KavellTest::StartPlayer(game, 10));
+        ASSERT_TRUE(KavellTest::EnterLocation(game, "bakery", u"hotel_bakery_scene_2"));
+        Petalwick::Bakery2* panel = KavellTest::FindDifferencesPanel(game);
+        ASSERT_NE(panel, nullptr);
+        firstTray = panel->GetCurrentTray();
+        EXPECT_GE(firstTray, 0);
+        EXPECT_LE(firstTray, 4);
+        EXPECT_EQ(KavellTest::LocationText(game, "hotel_bakery_scene_2_panel.list.cakes.counter_text.text"), "2");
+        EXPECT_EQ(KavellTest::LocationText(game, "hotel_bakery_scene_2_panel.list.differences.counter_text.text"), "7");
+        // Two spots found on the changed picture ring both pictures.
+        const std::string tray = "findlist.trays_spopup.tray_" + std::to_string(firstTray);
+        ASSERT_TRUE(game.ClickCentre(tray + ".mark_1_2"));
+        ASSERT_TRUE(game.ClickCentre(tray + ".mark_4_2"));
+        game.Step(10);
+        EXPECT_EQ(KavellTest::LocationText(game, "hotel_bakery_scene_2_panel.list.differences.counter_text.text"), "5");
+        EXPECT_TRUE(game.Find(tray + ".mark_1_1._check")->GetVisible());
+        EXPECT_FALSE(game.Find(tray + ".mark_2_1._check")->GetVisible());
+        KavellTest::MatchGolden(game.Capture(), "findlist_differences_golden.png");
+        // The rest on the baker's picture completes the tray; its counter shows none left.
+        ASSERT_TRUE(KavellTest::SpotTray(game, 1));
+        EXPECT_EQ(KavellTest::LocationText(game, "hotel_bakery_scene_2_panel.list.cakes.counter_text.text"), "1");
+        EXPECT_EQ(KavellTest::LocationText(game, "hotel_bakery_scene_2_panel.list.differences.counter_text.text"), "0");
+        game.Step(60);
+        EXPECT_TRUE(panel->NeedsGotoNextFrame());
+        game.Close();
+    }
+    GameDriver game(user.Path());
+    ASSERT_TRUE(game.StartOnMap());
+    ASSERT_TRUE(KavellTest::EnterLocation(game, "bakery", u"hotel_bakery_scene_2"));
+    Petalwick::Bakery2* panel = KavellTest::FindDifferencesPanel(game);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(game.StepUntil([&] { return !panel->NeedsGotoNextFrame(); }, 5));
+    EXPECT_EQ(panel->GetTraysLeft(), 1);
+    EXPECT_NE(panel->GetCurrentTray(), firstTray);
+    EXPECT_LE(panel->GetCurrentTray(), 4);
+    ASSERT_TRUE(KavellTest::PlayHotelBakeryScene2(game));
+    ASSERT_TRUE(KavellTest::LeaveWonScene(game));
+}
