@@ -183,13 +183,15 @@ void ConBoard::BuildDeck()
 void ConBoard::LayOutCards()
 {
     size_t next = 0;
-    for (const CardGroup& group : m_Level.groups) {
+    for (CardGroup& group : m_Level.groups) {
         const bool grid = group.num == 0;
+        group.index = 0;
         for (uint32_t i = 0; i < group.cols; ++i) {
             for (uint32_t j = 0; j < group.rows && next < m_Cards.size(); ++j) {
                 const float slotX = grid ? float(i) * (ConCard::kSlotSize + kGap) : 0.0f;
                 const float slotY = grid ? float(j) * (ConCard::kSlotSize + kGap) : 0.0f;
-                m_Cards[next++]->Place(group.num, float(group.x), float(group.y), slotX, slotY);
+                m_Cards[next++]->Place(group.num, float(group.x), float(group.y), slotX, slotY, group.index++,
+                                       group.count);
             }
         }
     }
@@ -248,6 +250,7 @@ void ConBoard::Tick()
     StateMachine::Update();
     for (const auto& card : m_Cards) {
         card->Tick();
+        card->Move();
     }
     UpdateCostText();
     UpdateSneakPeekBalloon();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Format.h"
+#include "engine/scene/Definition_Movie.h"
 #include "engine/scene/Instance_Movie.h"
 #include "game/minigames/ConBoard.h"
 #include "game/minigames/DealRecord.h"
@@ -75,11 +76,14 @@ KavellEngine::Instance_Movie* ConCard::GetBack() const
     return InstanceAs<KavellEngine::Instance_Movie>(m_Back);
 }
 
-void ConCard::Place(uint32_t motion, float originX, float originY, float slotX, float slotY)
+void ConCard::Place(uint32_t motion, float originX, float originY, float slotX, float slotY, uint32_t index,
+                    uint32_t count)
 {
     CardSlot& slot = GetSlot();
     slot.x = slotX;
     slot.y = slotY;
+    m_OriginX = originX;
+    m_OriginY = originY;
     const int32_t number = m_Board.NextCardNumber();
     m_Motion = m_Board.CreateChild(KavellEngine::Format(u"ConCardMotion%d", motion),
                                    KavellEngine::Format(u"card_%d", number), nullptr);
@@ -87,12 +91,21 @@ void ConCard::Place(uint32_t motion, float originX, float originY, float slotX, 
     if (!movie) {
         return;
     }
-    movie->SetPosition(originX + slotX, originY + slotY);
     m_Front = movie->FindDescendant(String(u"card"));
     if (auto* front = GetFront()) {
+        // The motion's poses of the face are the card's route: the whole card travels them, so the
+        // face itself keeps its place and its scale within the card.
+        front->SetTimelineLock(KavellEngine::Instance_Base::kLockPosition | KavellEngine::Instance_Base::kLockScale);
+        front->SetPosition(0.0f, 0.0f);
         front->SetFrame(slot.frame);
         front->SetEventHandler(this);
     }
+    const uint64_t frames = movie->GetNumFrames();
+    const auto start = static_cast<uint32_t>(count > 0 ? frames * index / count : 0);
+    movie->SetFrame(start);
+    m_MotionFrame = static_cast<int32_t>(start);
+    const KavellEngine::Point2 place = PlaceOnFrame(start);
+    movie->SetPosition(place.x, place.y);
     m_Back = movie->CreateChild(String(u"Tinkerer_ConCardBack"), KavellEngine::Format(u"cardback%d", number), nullptr);
     m_Highlight = movie->CreateChild(String(u"Tinkerer_ConCardBack_Hi"), KavellEngine::Format(u"cardbackhigh%d", number),
                                      nullptr);
@@ -101,6 +114,55 @@ void ConCard::Place(uint32_t motion, float originX, float originY, float slotX, 
     }
     SetVisibleIfAlive(m_Highlight, false);
     ShowFaces(false, false);
+}
+
+KavellEngine::Point2 ConCard::PlaceOnFrame(uint32_t frame) const
+{
+    const CardSlot& slot = GetSlot();
+    KavellEngine::Point2 place{m_OriginX + slot.x, m_OriginY + slot.y};
+    const KavellEngine::Instance_Movie* movie = GetMovie();
+    const KavellEngine::Instance_Movie* front = GetFront();
+    const KavellEngine::Definition_Movie* motion = movie ? movie->FindDefinition() : nullptr;
+    if (motion && front && front->GetTimelineIndex() >= 0) {
+        if (const KavellEngine::FrameRecord* pose =
+                motion->FindFrameRecord(static_cast<size_t>(front->GetTimelineIndex()), frame)) {
+            place.x += pose->x;
+            place.y += pose->y;
+        }
+    }
+    return place;
+}
+
+void ConCard::OnMotionFrame(uint32_t frame)
+{
+    KavellEngine::Instance_Movie* movie = GetMovie();
+    m_MotionFrame = static_cast<int32_t>(frame);
+    const KavellEngine::Definition_Movie* motion = movie ? movie->FindDefinition() : nullptr;
+    if (!motion) {
+        return;
+    }
+    const float framesPerSecond = static_cast<float>(motion->GetFps()) * movie->GetFrameMultiplier();
+    const float duration = framesPerSecond > 0.0f ? 1.0f / framesPerSecond : 0.0f;
+    m_MotionPath.StartLine({movie->GetX(), movie->GetY()}, PlaceOnFrame(frame), duration);
+}
+
+void ConCard::Move()
+{
+    KavellEngine::Instance_Movie* movie = GetMovie();
+    if (!movie) {
+        return;
+    }
+    // The motion plays by itself, wrapping from its last frame to its first; the card follows.
+    const int32_t frame = movie->GetAppliedFrame();
+    if (frame >= 0 && frame != m_MotionFrame) {
+        OnMotionFrame(static_cast<uint32_t>(frame));
+    }
+    if (m_MotionPath.IsRunning()) {
+        // The last step lands on the path's end, so the card arrives where the frame shows it.
+        KavellEngine::Point2 point;
+        m_MotionPath.Advance(point);
+        movie->SetPosition(point.x, point.y);
+    }
 }
 
 void ConCard::ShowFaces(bool front, bool back) const
@@ -136,6 +198,14 @@ void ConCard::OnEnterState(int32_t state)
     }
     switch (state) {
     case kPlaced:
+        if (KavellEngine::Instance_Movie* movie = GetMovie()) {
+            const KavellEngine::Point2 place = PlaceOnFrame(movie->GetFrame());
+            movie->SetPosition(place.x, place.y);
+            m_MotionPath = BezierPath();
+            m_MotionFrame = static_cast<int32_t>(movie->GetFrame());
+            movie->SetFrameMultiplier(kMotionSpeed);
+            movie->SetPlaying(true);
+        }
         if (KavellEngine::Instance_Movie* front = GetFront()) {
             // The face fills its place on the table, whatever the size of its picture.
             front->SetScale(1.0f, 1.0f);

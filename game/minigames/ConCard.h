@@ -6,6 +6,7 @@
 #include "engine/core/Handle.h"
 #include "engine/scene/IInstanceEventHandler.h"
 #include "engine/scene/StateMachine.h"
+#include "game/shell/BezierPath.h"
 
 namespace KavellEngine {
 class Instance_Movie;
@@ -36,6 +37,8 @@ public:
     static constexpr float kSlotSize = 80.0f;
     static constexpr float kFlipSeconds = 0.35f;
     static constexpr float kFaceUpSeconds = 0.2f;
+    // The table's cards drift along their motion at a quarter of the motion's own speed.
+    static constexpr float kMotionSpeed = 0.25f;
 
     // The card of that place of the deal; its movies are made when it is placed.
     ConCard(ConBoard& board, size_t slotIndex);
@@ -44,10 +47,14 @@ public:
     ConCard& operator=(const ConCard&) = delete;
 
     // Makes the card's movies in the table from the motion definition of its group, at the group's
-    // origin plus its place in the group.
-    void Place(uint32_t motion, float originX, float originY, float slotX, float slotY);
+    // origin plus its place in the group. The cards of a group share its motion, spread over it by
+    // their index in the group.
+    void Place(uint32_t motion, float originX, float originY, float slotX, float slotY, uint32_t index,
+               uint32_t count);
     // One step: the state's update.
     void Tick() { StateMachine::Update(); }
+    // One step of the card's glide towards the place its motion shows now.
+    void Move();
     // The second card opened is compared with the first.
     void TryMatch(ConCard& first);
     void RemoveLastCard();
@@ -80,6 +87,12 @@ private:
     void SetChildrenInput(bool enabled) const;
     void ApplyScale(float scaleX, float scaleY) const;
     void UpdateFlip(bool turningUp);
+    // Where the card stands on that frame of its motion: its place in the group, moved by the pose
+    // the motion gives its face on the frame.
+    KavellEngine::Point2 PlaceOnFrame(uint32_t frame) const;
+    // The motion shows a new frame: the card sets off from where it stands to that frame's place,
+    // arriving as the motion shows its next one.
+    void OnMotionFrame(uint32_t frame);
 
     ConBoard& m_Board;
     size_t m_SlotIndex;
@@ -96,6 +109,10 @@ private:
     ConCard* m_Partner = nullptr;
     bool m_Clock = false;
     float m_RemovalTimer = 0.0f;
+    float m_OriginX = 0.0f;
+    float m_OriginY = 0.0f;
+    int32_t m_MotionFrame = -1;
+    BezierPath m_MotionPath;
 };
 
 } // namespace Petalwick

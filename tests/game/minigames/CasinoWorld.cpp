@@ -31,6 +31,18 @@ LibraryText& LibraryText::Entry(const std::string& instance, const std::string& 
     return *this;
 }
 
+LibraryText& LibraryText::Route(const std::string& instance, const std::string& definition,
+                                const std::vector<std::pair<int, int>>& points)
+{
+    m_Open += "<Instance type='library' instancename='" + instance + "' definition='" + definition + "' depth='" +
+              std::to_string(++m_Depth) + "' create='0' death='16' regx='0' regy='0'>";
+    for (const auto& [x, y] : points) {
+        m_Open += "<Frame alpha='100' transform='1 0 0 1 " + std::to_string(x) + " " + std::to_string(y) + "'/>";
+    }
+    m_Open += "</Instance>";
+    return *this;
+}
+
 LibraryText& LibraryText::Text(const std::string& instance, int x, int y)
 {
     m_Open += "<Instance type='text' instancename='" + instance +

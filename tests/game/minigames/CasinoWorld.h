@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/TimerManager.h"
 #include "game/scenes/MinigamePopup.h"
@@ -17,6 +19,9 @@ public:
     // The entry lives on the frames from `create` up to before `death`.
     LibraryText& Entry(const std::string& instance, const std::string& definition, int x = 0, int y = 0, int create = 0,
                        int death = 16);
+    // The entry posed at one point on each frame from frame 0, the last point holding to the end.
+    LibraryText& Route(const std::string& instance, const std::string& definition,
+                       const std::vector<std::pair<int, int>>& points);
     // A text instance of the open movie, empty until the game writes it.
     LibraryText& Text(const std::string& instance, int x = 0, int y = 0);
     std::string Library() const;

@@ -16,7 +16,8 @@ using Petalwick::ConBoard;
 using Petalwick::ConCard;
 
 // Faces 0 to 5 belong to the card set 1; the joker shows face 9. Level 3 deals one joker and four
-// pairs on a grid of three by three; level 4 three jokers and nothing else.
+// pairs on a grid of three by three; level 4 three jokers and nothing else; level 5 a grid of two
+// beside a group of two that travels the square of "ConCardMotion1".
 const char* const kPerfectMatch = R"(<perfectmatch>
     <card type="1" frame="0"/><card type="1" frame="1"/><card type="1" frame="2"/>
     <card type="1" frame="3"/><card type="1" frame="4"/><card type="1" frame="5"/>
@@ -27,13 +28,21 @@ const char* const kPerfectMatch = R"(<perfectmatch>
     <level level="4" time="30" cardset="1" clocks="0" jokers="3" mixers="0">
         <type num="0" rows="1" cols="3" x="0" y="0"/>
     </level>
+    <level level="5" time="30" cardset="1" clocks="0" jokers="0" mixers="0">
+        <type num="0" rows="1" cols="2" x="0" y="0"/>
+        <type num="1" count="2" x="300" y="100"/>
+    </level>
 </perfectmatch>)";
+
+// The route of "ConCardMotion1": one corner of a square on each of its four frames.
+const std::vector<std::pair<int, int>> kSquare = {{0, 0}, {40, 0}, {40, 40}, {0, 40}};
 
 LibraryText TableLibrary()
 {
     LibraryText text;
     text.Movie("Part", 1).Movie("Push", 3, "Button").Movie("ConCardFront", 10);
     text.Movie("ConCardMotion0", 1).Entry("card", "ConCardFront");
+    text.Movie("ConCardMotion1", 4).Route("card", "ConCardFront", kSquare);
     text.Movie("Tinkerer_ConCardBack", 1).Movie("Tinkerer_ConCardBack_Hi", 1);
     text.Movie("PMTable", 1, "ConBoard").Entry("whitePlane", "Part").Entry("PM_sneak_peak_button", "Push");
     text.Movie("pm_popup", 1).Entry("ConBoard", "PMTable");
@@ -294,6 +303,61 @@ TEST_F(ConBoardTest, AFileMissingALevelValueLeavesTheTableUnloaded)
     data.cache.Unload(String(u"perfectmatch.xml"));
     ConBoard loaded;
     EXPECT_TRUE(loaded.IsLoaded());
+}
+
+TEST_F(ConBoardTest, AGroupTravelsItsMotionFrameByFrameWhileTheGridStays)
+{
+    OpenTable(5);
+    ASSERT_EQ(table->GetCards().size(), 4u);
+    const std::vector<std::pair<float, float>> slots = {{0.0f, 0.0f}, {85.0f, 0.0f}};
+    // The cards of the group are spread over the motion: the second starts half-way round.
+    struct Sample {
+        uint32_t frame;
+        float x;
+        float y;
+    };
+    std::vector<std::vector<Sample>> samples(4);
+    for (int step = 0; step < 40; ++step) {
+        for (size_t i = 0; i < 4; ++i) {
+            const Instance_Movie* movie = table->GetCards()[i]->GetMovie();
+            samples[i].push_back({movie->GetFrame(), movie->GetX(), movie->GetY()});
+        }
+        Step();
+    }
+    for (size_t i = 0; i < 2; ++i) {
+        for (const Sample& sample : samples[i]) {
+            EXPECT_EQ(sample.x, slots[i].first) << i;
+            EXPECT_EQ(sample.y, slots[i].second) << i;
+        }
+    }
+    EXPECT_EQ(samples[2].front().frame, 0u);
+    EXPECT_EQ(samples[3].front().frame, 2u);
+    const auto corner = [](uint32_t frame) {
+        return std::pair<float, float>{300.0f + float(kSquare[frame].first), 100.0f + float(kSquare[frame].second)};
+    };
+    for (size_t i = 2; i < 4; ++i) {
+        int framesSeen = 0;
+        for (size_t at = 1; at + 7 < samples[i].size(); ++at) {
+            const uint32_t from = samples[i][at - 1].frame;
+            const uint32_t to = samples[i][at].frame;
+            if (from == to) {
+                continue;
+            }
+            ++framesSeen;
+            // The next frame, from the last back to the first; the card glides there in a straight
+            // line over one frame of the motion (eight steps at a quarter of 30 frames a second).
+            EXPECT_EQ(to, (from + 1) % 4) << i << " at " << at;
+            const Sample& half = samples[i][at + 3];
+            EXPECT_NEAR(half.x, (corner(from).first + corner(to).first) / 2.0f, 0.01f) << i << " at " << at;
+            EXPECT_NEAR(half.y, (corner(from).second + corner(to).second) / 2.0f, 0.01f) << i << " at " << at;
+            const Sample& arrived = samples[i][at + 7];
+            EXPECT_EQ(arrived.frame, to);
+            EXPECT_NEAR(arrived.x, corner(to).first, 0.01f) << i << " at " << at;
+            EXPECT_NEAR(arrived.y, corner(to).second, 0.01f) << i << " at " << at;
+        }
+        // Round the whole square and on: the wrap from the last frame to the first is among them.
+        EXPECT_GE(framesSeen, 4) << i;
+    }
 }
 
 } // namespace
