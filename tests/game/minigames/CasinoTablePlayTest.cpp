@@ -47,6 +47,27 @@ protected:
     Petalwick::CasinoLogicPanel* logic = nullptr;
 };
 
+// The room as the player enters it: the table with the twenty-one cards, the concentration board
+// and the slot machine at their places, each at its scene position, over the room.
+TEST_F(CasinoTablePlayTest, TheRoomLooksAsEntered)
+{
+    Enter();
+    game.MoveMouse(1010, 740);
+    game.Step(20);
+    const KavellTest::SampleImage cards("casino/images/casino_twentyone_place.png");
+    const KavellTest::SampleImage board("casino/images/casino_perfectmatch_place.png");
+    const KavellTest::SampleImage machine("casino/images/casino_slot_cabinet.png");
+    const GameDriver::Frame frame = game.Capture();
+    KavellTest::CheckPixels(frame, {
+        {260 + 20, 560 + 55, KavellTest::Rgb(cards.At(20, 55)), "the felt of the twenty-one cards' place"},
+        {580 + 42, 310 + 40, KavellTest::Rgb(board.At(42, 40)), "a card of the concentration board"},
+        {780 + 100, 220 + 210, KavellTest::Rgb(machine.At(100, 210)), "the slot machine's cabinet under its reels"},
+    });
+    if (!HasFailure()) {
+        KavellTest::MatchGolden(frame, "casino_room_golden.png");
+    }
+}
+
 // The room opens its table with its three games; each is played to its end from the room, the
 // finished ones leave the table, and the third wins the room, whose message leads to the map.
 TEST_F(CasinoTablePlayTest, TheThreeGamesOfTheTableWinTheRoom)
