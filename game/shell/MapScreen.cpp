@@ -1,6 +1,7 @@
 #include "game/shell/MapScreen.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Logger.h"
 #include "engine/core/ProfileMgr.h"
@@ -409,10 +410,16 @@ void MapScreen::ShowScreen(const String& name)
     ShowScreenByName(this, name, -1, -1, -1);
 }
 
+void MapScreen::OnMouseDown(const WeakHandle&, int32_t)
+{
+    m_PressedOnMap = true;
+}
+
 void MapScreen::OnMouseUp(const WeakHandle&, int32_t)
 {
+    const bool pressedOnMap = std::exchange(m_PressedOnMap, false);
     const ProfileInfo* info = GetCurrentProfileInfo();
-    if (info && info->m_CurrentLevelNumber == 1 && GetState() == kRunning && info->m_WasDosier) {
+    if (pressedOnMap && info && info->m_CurrentLevelNumber == 1 && GetState() == kRunning && info->m_WasDosier) {
         ShowBalloonOnce(String(u"Map_LobbyIntroduceBalloon"), 580, 360, 40);
     }
 }

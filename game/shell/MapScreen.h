@@ -81,6 +81,7 @@ class MapScreen : public KavellEngine::Panel, public KavellEngine::StateMachine,
 
     // IInstanceEventHandler
     void OnReady(const KavellEngine::WeakHandle& handle) override;
+    void OnMouseDown(const KavellEngine::WeakHandle& handle, int32_t button) override;
     void OnMouseUp(const KavellEngine::WeakHandle& handle, int32_t button) override;
     // ButtonListener: the letters, dialogs and balloons the map shows.
     void OnButtonClicked(KavellEngine::Button* button) override;
@@ -110,6 +111,9 @@ private:
     // The HUD's movie shows the end of the game as celebrated, but its frame also follows the
     // pointer over it, so the map keeps its own mark of the celebration.
     bool m_EndCelebrated = false;
+    // The map had the press of the release it gets: a scene's end message goes back to the map on
+    // a press, and that press's release is no click of the player's on the map.
+    bool m_PressedOnMap = false;
 };
 
 // The screen of that name from the screen manager, with the map (or nobody) as the listener of

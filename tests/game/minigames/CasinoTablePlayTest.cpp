@@ -47,6 +47,27 @@ protected:
     Petalwick::CasinoLogicPanel* logic = nullptr;
 };
 
+// The room as the player enters it: the table with the twenty-one cards, the concentration board
+// and the slot machine at their places, each at its scene position, over the room.
+TEST_F(CasinoTablePlayTest, TheRoomLooksAsEntered)
+{
+    Enter();
+    game.MoveMouse(1010, 740);
+    game.Step(20);
+    const KavellTest::SampleImage cards("casino/images/casino_twentyone_place.png");
+    const KavellTest::SampleImage board("casino/images/casino_perfectmatch_place.png");
+    const KavellTest::SampleImage machine("casino/images/casino_slot_cabinet.png");
+    const GameDriver::Frame frame = game.Capture();
+    KavellTest::CheckPixels(frame, {
+        {260 + 20, 560 + 55, KavellTest::Rgb(cards.At(20, 55)), "the felt of the twenty-one cards' place"},
+        {580 + 42, 310 + 40, KavellTest::Rgb(board.At(42, 40)), "a card of the concentration board"},
+        {780 + 100, 220 + 210, KavellTest::Rgb(machine.At(100, 210)), "the slot machine's cabinet under its reels"},
+    });
+    if (!HasFailure()) {
+        KavellTest::MatchGolden(frame, "casino_room_golden.png");
+    }
+}
+
 // The room opens its table with its three games; each is played to its end from the room, the
 // finished ones leave the table, and the third wins the room, whose message leads to the map.
 TEST_F(CasinoTablePlayTest, TheThreeGamesOfTheTableWinTheRoom)
@@ -134,19 +155,24 @@ TEST_F(CasinoTablePlayTest, TheTwentyOneTableLooksAsDealt)
     ASSERT_TRUE(game.StepUntil([&] { return table->GetState() == Petalwick::TwentyOneBoard::kPlaying; }, 10));
     game.MoveMouse(1010, 740);
     game.Step(20);
-    // The popup lies at (230, 110); the card dealt shows on its place at (480, 80) moved by (34, 29).
+    // The popup lies at (250, 90); the card dealt shows on its place at (440, 100) moved by (34, 29).
+    // The table fills the mini-game frame's opening: the frame's ring lies beside its right edge.
     const Petalwick::Card* dealt = table->GetInitialStack().GetTop();
     ASSERT_NE(dealt, nullptr);
     const KavellTest::SampleImage felt("TwentyOne/images/to_table.png");
+    const KavellTest::SampleImage ring("popups/images/minigame_frame.png");
     const KavellTest::SampleImage cards("TwentyOne/images/to_cards_" +
                                         std::string(dealt->GetSuit() < 2 ? (dealt->GetSuit() == 0 ? "hearts" : "diamonds")
                                                                          : (dealt->GetSuit() == 2 ? "spades" : "clubs")) +
                                         ".png");
     const GameDriver::Frame frame = game.Capture();
-    const int cardX = 230 + 480 + 34;
-    const int cardY = 110 + 80 + 29;
+    const int popupX = 250;
+    const int popupY = 90;
+    const int cardX = popupX + 440 + 34;
+    const int cardY = popupY + 100 + 29;
     KavellTest::CheckPixels(frame, {
-        {230 + 700, 110 + 520, KavellTest::Rgb(felt.At(700, 520)), "the felt by the table's bottom right corner"},
+        {popupX + 700, popupY + 520, KavellTest::Rgb(felt.At(700, 520)), "the felt by the table's bottom right corner"},
+        {popupX - 15 + 744, popupY - 15 + 315, KavellTest::Rgb(ring.At(744, 315)), "the frame's ring right of the table"},
         {cardX + 35, cardY + 50, KavellTest::Rgb(cards.At(70 * dealt->GetRank() + 35, 50)), "the middle of the card dealt"},
         {cardX + 14, cardY + 16, KavellTest::Rgb(cards.At(70 * dealt->GetRank() + 14, 16)), "the rank in its corner"},
     });
@@ -164,14 +190,20 @@ TEST_F(CasinoTablePlayTest, TheConcentrationTableLooksAsDealt)
     ASSERT_TRUE(game.StepUntil([&] { return table->GetState() == Petalwick::ConBoard::kPlaying; }, 30));
     game.MoveMouse(1010, 740);
     game.Step(20);
-    // The popup lies at (300, 120) and the grid of the level at (190, 90) in it, 85 apart; every
-    // card shows its back, with the panel's help beside the scene telling the bonus.
+    // The popup lies at (250, 90) and the grid of the level at (230, 150) in it, 85 apart; every
+    // card shows its back, with the panel's help beside the scene telling the bonus. The table
+    // fills the mini-game frame's opening, which lies inside the screen.
     const KavellTest::SampleImage back("PerfectMatch/images/pm_card_back.png");
     const KavellTest::SampleImage felt("PerfectMatch/images/pm_table.png");
+    const KavellTest::SampleImage ring("popups/images/minigame_frame.png");
     const GameDriver::Frame frame = game.Capture();
-    std::vector<KavellTest::PixelCheck> checks = {{300 + 600, 120 + 480, KavellTest::Rgb(felt.At(600, 480)), "the felt"}};
+    const int popupX = 250;
+    const int popupY = 90;
+    std::vector<KavellTest::PixelCheck> checks = {
+        {popupX + 680, popupY + 560, KavellTest::Rgb(felt.At(680, 560)), "the felt"},
+        {popupX - 15 + 744, popupY - 15 + 315, KavellTest::Rgb(ring.At(744, 315)), "the frame's ring right of the table"}};
     for (int column = 0; column < 3; ++column) {
-        checks.push_back({300 + 190 + 85 * column + 40, 120 + 90 + 85 * 2 + 40, KavellTest::Rgb(back.At(40, 40)),
+        checks.push_back({popupX + 230 + 85 * column + 40, popupY + 150 + 85 * 2 + 40, KavellTest::Rgb(back.At(40, 40)),
                           "the star of a card's back in the bottom row"});
     }
     KavellTest::CheckPixels(frame, checks);

@@ -62,12 +62,12 @@ TEST(CrisisPlayTest, TheCrisisWithTwoThingsFound)
     const KavellTest::SampleImage room("bakery_crisis/images/crisis_room.png");
     const KavellTest::SampleImage panel("bakery_crisis/images/crisis_panel.png");
     const KavellTest::SampleImage belt("bakery_crisis/images/crisis_belt.png");
-    // The crisis's panel stands at (0, 175) with its picture 6 to the right; the belt lay at
+    // The crisis's panel stands at (0, 175) with its picture 6 to the right and 30 up; the belt lay at
     // (260, 110) and the ring lies at (800, 300) of the popup, which lies at the origin.
     using KavellTest::Rgb;
     KavellTest::CheckPixels(frame, {
         {600, 60, Rgb(room.At(600, 60)), "the bakery's wall"},
-        {6 + 100, 175 + 360, Rgb(panel.At(100, 360)), "the crisis's panel below its list"},
+        {6 + 100, 175 - 30 + 440, Rgb(panel.At(100, 440)), "the crisis's panel below its count"},
         {260 + 20, 110 + 12, Rgb(room.At(260 + 20, 110 + 12)), "the belt's place, empty"},
     });
     EXPECT_NE(Rgb(belt.At(20, 12)), Rgb(room.At(280, 122))) << "the belt differs from the wall behind it";

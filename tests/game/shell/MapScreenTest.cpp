@@ -2,6 +2,7 @@
 
 #include "engine/render/Audio.h"
 #include "engine/scene/Instance_Movie.h"
+#include "game/scenes/SceneCompleteMessage.h"
 #include "game/shell/CurrentProfile.h"
 #include "game/shell/Game.h"
 #include "game/shell/Hud.h"
@@ -11,6 +12,8 @@
 #include "game/shell/MainMenuDialog.h"
 #include "game/shell/MapScreen.h"
 #include "game/shell/ProfileInfo.h"
+#include "tests/game/scenes/plays/FindListPlay.h"
+#include "tests/game/scenes/plays/SceneVisit.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/TempFolder.h"
 
@@ -200,6 +203,40 @@ TEST_F(MapScreenTest, ABalloonShowsOncePerProfile)
     game.GetMap()->ShowBalloonOnce(balloon, 580, 360, 0);
     game.Step(2);
     EXPECT_EQ(game.Find("_dialogs.Map_LobbyIntroduceBalloon"), nullptr);
+}
+
+// The lobby won, its end message goes back to the map on the player's press; the release that
+// follows lands on the map but is no click there, so no balloon opens to catch the player's
+// next click on a location.
+TEST_F(MapScreenTest, TheReleaseThatEndsASceneBringsNoBalloon)
+{
+    ASSERT_TRUE(KavellTest::EnterSceneFromMap(game, "lobby", "lobby_scene_1"));
+    // The scene's own balloons are not what this is about; the map's come on again.
+    KavellTest::AnswerOpenScreens(game);
+    Record().m_TutorialBalloonsEnable = false;
+    ASSERT_TRUE(KavellTest::PlayFindList(game));
+    Record().m_TutorialBalloonsEnable = true;
+    const std::string message = std::string("_dialogs.") + String(Petalwick::SceneCompleteMessage::kScreenName).ToUtf8();
+    ASSERT_TRUE(game.StepUntil([&] { return game.IsScreenOpen(message); }, 900));
+    game.Step(Petalwick::SceneCompleteMessage::kIgnoredFrames + 1);
+    game.Press(600, 400);
+    ASSERT_TRUE(game.StepUntil([&] { return game.MapRuns(); }, 900));
+    game.Release();
+    game.Step(60);
+    EXPECT_FALSE(Record().IsTutorialShown(String(u"Map_LobbyIntroduceBalloon")));
+    EXPECT_EQ(game.Find("_dialogs.Map_LobbyIntroduceBalloon"), nullptr);
+    // The next click on a location is the location's.
+    ASSERT_TRUE(game.ClickCentre(std::string(kBakery) + ".bg"));
+    EXPECT_TRUE(game.StepUntil([&] { return game.MapState() == MapScreen::kEnteringScene || game.BoardPlays(); }, 60));
+}
+
+// On a map without a letter open, a release on the ground at level 1 brings the balloon.
+TEST_F(MapScreenTest, TheLobbyBalloonComesWithAReleaseOnTheMap)
+{
+    const String balloon(u"Map_LobbyIntroduceBalloon");
+    game.Click(600, 740);
+    ASSERT_TRUE(game.StepUntil([&] { return game.IsScreenOpen("_dialogs.Map_LobbyIntroduceBalloon"); }, 120));
+    EXPECT_TRUE(Record().IsTutorialShown(balloon));
 }
 
 // Level 32 with the honeymoon won shows the fireworks and the dialog once, even while the pointer
