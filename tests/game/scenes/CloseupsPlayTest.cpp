@@ -4,10 +4,13 @@
 #include <string>
 
 #include "engine/core/Logger.h"
+#include "engine/scene/Instance_Movie.h"
 #include "game/scenes/Board.h"
 #include "game/scenes/CupboardPP.h"
 #include "game/scenes/Jeweler1.h"
+#include "game/scenes/Popup.h"
 #include "game/scenes/Puzzle.h"
+#include "game/scenes/Safe.h"
 #include "game/scenes/ScenePopup.h"
 #include "game/scenes/YourRoom2.h"
 #include "game/shell/ProfileInfo.h"
@@ -58,8 +61,8 @@ protected:
 } // namespace
 
 // The bracelet's charms are collected into the profile, the cupboard door's picture is put in
-// order, the album opens over the room and lets it go on, and the call after both codes wins the
-// room.
+// order, the safe's wheels rest on the frames that show its combination and its door opens, the
+// album opens over the room and lets it go on, and the call after both codes wins the room.
 TEST_F(CloseupsPlayTest, TheSittingRoomIsWonByTheCall)
 {
     ASSERT_TRUE(Enter("lobby", u"closeups_room_7"));
@@ -77,6 +80,20 @@ TEST_F(CloseupsPlayTest, TheSittingRoomIsWonByTheCall)
     ASSERT_NE(cupboard, nullptr);
     EXPECT_TRUE(cupboard->WasWin());
     EXPECT_EQ(cupboard->GetPositions(), Petalwick::OrderedTiles(Petalwick::kCupboardPieces));
+    const auto* safe = dynamic_cast<const Petalwick::Safe*>(game.Find("closeups.safe_popup.safe"));
+    const auto* safePopup = dynamic_cast<const Petalwick::Popup*>(game.Find("closeups.safe_popup"));
+    ASSERT_NE(safe, nullptr);
+    ASSERT_NE(safePopup, nullptr);
+    EXPECT_TRUE(safe->GetWheels().Shows({4, 0, 7}));
+    EXPECT_EQ(safePopup->GetFrameIndex(), 1);
+    // A wheel rests on frame 2k, which shows k + 1.
+    const uint32_t restingFrames[] = {6, 18, 12};
+    for (int wheel = 1; wheel <= 3; ++wheel) {
+        const auto* movie = dynamic_cast<const KavellEngine::Instance_Movie*>(
+            game.Find("closeups.safe_popup.safe.safe_keyboard.number_" + std::to_string(wheel)));
+        ASSERT_NE(movie, nullptr) << wheel;
+        EXPECT_EQ(movie->GetFrame(), restingFrames[wheel - 1]) << wheel;
+    }
     EXPECT_EQ(SavedStatus("closeups_room_7"), "3");
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/scene/Instance_Movie.h"
 #include "engine/scene/Screen.h"
 #include "game/scenes/Board.h"
 #include "game/scenes/Conservatory.h"
@@ -59,6 +60,27 @@ bool SortCupboard(GameDriver& game)
     return cupboard->WasWin();
 }
 
+// From 1, each wheel is turned on to 4, 0 and 7, one finished turn at a time, and the handle
+// pulled.
+bool OpenSafe(GameDriver& game)
+{
+    const std::string keyboard = "closeups.safe_popup.safe.safe_keyboard.";
+    const int turns[] = {3, 9, 6};
+    for (int wheel = 1; wheel <= 3; ++wheel) {
+        const auto* movie =
+            dynamic_cast<const KavellEngine::Instance_Movie*>(game.Find(keyboard + "number_" + std::to_string(wheel)));
+        for (int turn = 0; turn < turns[wheel - 1]; ++turn) {
+            if (!movie || !game.ClickCentre(keyboard + "click_number_" + std::to_string(wheel)) ||
+                !game.StepUntil([&] { return !movie->GetPlaying(); }, 120)) {
+                return false;
+            }
+        }
+    }
+    const auto* popup = dynamic_cast<const Petalwick::Popup*>(game.Find("closeups.safe_popup"));
+    return popup && game.ClickCentre(keyboard + "click_Safe") &&
+           game.StepUntil([&] { return popup->GetFrameIndex() == 1; }, 60);
+}
+
 bool OpenAndCloseAlbum(GameDriver& game)
 {
     if (!game.ClickCentre("closeups.album") ||
@@ -87,7 +109,8 @@ bool PlayCloseupsRoom(GameDriver& game)
     if (!CloseCloseUp(game, "bracelet_popup") || !OpenCloseUp(game, "cupboard", u"cupboard_popup") || !SortCupboard(game) ||
         !CloseCloseUp(game, "cupboard_popup") || !OpenCloseUp(game, "plant", u"plant_popup") ||
         !dynamic_cast<const Petalwick::Conservatory*>(game.Find("closeups.closeups_plant_panel")) ||
-        !CloseCloseUp(game, "plant_popup") || !OpenAndCloseAlbum(game) || !OpenCloseUp(game, "phone", u"phone_popup")) {
+        !CloseCloseUp(game, "plant_popup") || !OpenCloseUp(game, "safe", u"safe_popup") || !OpenSafe(game) ||
+        !CloseCloseUp(game, "safe_popup") || !OpenAndCloseAlbum(game) || !OpenCloseUp(game, "phone", u"phone_popup")) {
         return false;
     }
     // The room's code, the line's, and the call.
