@@ -5,7 +5,6 @@
 #include "engine/core/XmlNode.h"
 #include "engine/scene/Instance_Text.h"
 #include "game/minigames/bindings/MinigameBindings.h"
-#include "game/minigames/HostSetUp.h"
 #include "game/scenes/Popup.h"
 #include "game/scenes/PopupAction.h"
 #include "game/scenes/Puzzle.h"
@@ -24,8 +23,6 @@ namespace {
 
 constexpr const char16_t* kFlagNames[HexiomPP::kGameCount] = {u"m_IsGame1Win", u"m_IsGame2Win", u"m_IsGame3Win"};
 constexpr const char16_t* kGameNames[HexiomPP::kGameCount] = {u"game1", u"game2", u"game3"};
-constexpr float kPlaceX = 0.0f;
-constexpr float kPlaceY = 175.0f;
 
 int32_t GameIndex(const String& name)
 {
@@ -71,18 +68,10 @@ void HexiomPP::Reset()
     m_IsGameWin = {};
 }
 
-void HexiomPP::OnReady(const WeakHandle& handle)
+void HexiomPP::OnHostReady()
 {
-    PopupPanel::OnReady(handle);
-    if (handle != GetHandle()) {
-        return;
-    }
-    SetPosition(kPlaceX, kPlaceY);
     m_List = FindChildByPath(String(u"list"));
     UpdateCount();
-    if (Popup* owner = GetOwnerPopup()) {
-        CheckCompletion(*owner);
-    }
 }
 
 void HexiomPP::OnPopupFrame(int32_t)

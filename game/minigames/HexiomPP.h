@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "game/scenes/PopupPanel.h"
+#include "game/minigames/MinigameHostPanel.h"
 
 namespace Petalwick {
 
@@ -11,7 +11,7 @@ namespace Petalwick {
 // solved with the popup's state, lights a bulb "game<n>_bulb" for each, shows in its "list.count"
 // how many are left, and once all three are solved moves the scene popups "Hole_spopup" and
 // "pause_logic_spopup" on.
-class HexiomPP : public PopupPanel {
+class HexiomPP : public MinigameHostPanel {
     KAVELL_DECLARE_INSTANCE_CLASS(HexiomPP)
 
     static constexpr int32_t kGameCount = 3;
@@ -27,11 +27,10 @@ class HexiomPP : public PopupPanel {
     void OnPopupFrame(int32_t index) override;
     void OnAction(PopupAction& action, Puzzle* puzzle) override;
 
-    // IInstanceEventHandler
-    bool EatsMouse(const KavellEngine::WeakHandle&) override { return true; }
-    void OnReady(const KavellEngine::WeakHandle& handle) override;
-
 private:
+    // MinigameHostPanel
+    void OnHostReady() override;
+
     void LightBulbs();
     void UpdateCount();
 

@@ -6,7 +6,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/SerialMembers.h"
 #include "engine/core/XmlNode.h"
-#include "game/minigames/HostSetUp.h"
 #include "game/minigames/Pipes.h"
 #include "game/minigames/bindings/MinigameBindings.h"
 #include "game/scenes/Popup.h"
@@ -72,18 +71,6 @@ void PipesPP::Reset()
             state = RotatePipeState(state);
         }
         m_Position[i] = state;
-    }
-}
-
-void PipesPP::OnReady(const WeakHandle& handle)
-{
-    PopupPanel::OnReady(handle);
-    if (handle != GetHandle()) {
-        return;
-    }
-    SetPosition(0.0f, 175.0f);
-    if (Popup* owner = GetOwnerPopup()) {
-        CheckCompletion(*owner);
     }
 }
 

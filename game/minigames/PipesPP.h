@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/scenes/PipePieces.h"
-#include "game/scenes/PopupPanel.h"
+#include "game/minigames/MinigameHostPanel.h"
 
 namespace Petalwick {
 
@@ -11,7 +11,7 @@ class Pipes;
 // of the grid "safe_alarm_logic" names, redraws the grid, and once every piece stands as the
 // target wants moves its popup to its third frame and the alarm goes quiet. A fresh wiring turns
 // each piece of the target a random number of quarter turns.
-class PipesPP : public PopupPanel {
+class PipesPP : public MinigameHostPanel {
     KAVELL_DECLARE_INSTANCE_CLASS(PipesPP)
 
     const PipeStates& GetPositions() const { return m_Position; }
@@ -24,10 +24,6 @@ class PipesPP : public PopupPanel {
     void CheckCompletion(Popup& popup) override;
     void OnPopupFrame(int32_t index) override;
     void OnAction(PopupAction& action, Puzzle* puzzle) override;
-
-    // IInstanceEventHandler
-    bool EatsMouse(const KavellEngine::WeakHandle&) override { return true; }
-    void OnReady(const KavellEngine::WeakHandle& handle) override;
 
 private:
     void Redraw();

@@ -58,14 +58,6 @@ void ShredderPP::SaveState(XmlNode& popupElement) const
     KavellEngine::WriteIntMember(m_GameState, kStateMember, element);
 }
 
-void ShredderPP::OnReady(const WeakHandle& handle)
-{
-    PopupPanel::OnReady(handle);
-    if (handle == GetHandle()) {
-        SetPosition(0.0f, 175.0f);
-    }
-}
-
 void ShredderPP::OnPopupFrame(int32_t index)
 {
     const Popup* owner = GetOwnerPopup();

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/scenes/PopupPanel.h"
+#include "game/minigames/MinigameHostPanel.h"
 
 namespace Petalwick {
 
@@ -11,7 +11,7 @@ namespace Petalwick {
 // before the first visit) and the game's state (1 playing, 2 solved) with the popup's state. On
 // its popup's second frame it hands both to the game "shredder_game_logic", which writes them
 // back after every swap.
-class ShredderPP : public PopupPanel {
+class ShredderPP : public MinigameHostPanel {
     KAVELL_DECLARE_INSTANCE_CLASS(ShredderPP)
 
     static constexpr int32_t kGameFrame = 1;
@@ -25,10 +25,6 @@ class ShredderPP : public PopupPanel {
     bool LoadState(const KavellEngine::XmlNode& element) override;
     void SaveState(KavellEngine::XmlNode& popupElement) const override;
     void OnPopupFrame(int32_t index) override;
-
-    // IInstanceEventHandler
-    bool EatsMouse(const KavellEngine::WeakHandle&) override { return true; }
-    void OnReady(const KavellEngine::WeakHandle& handle) override;
 
 private:
     std::vector<int32_t> mv_StripesOrder;

@@ -71,14 +71,6 @@ void TangramPP::Reset()
     m_UsePieces = {};
 }
 
-void TangramPP::OnReady(const WeakHandle& handle)
-{
-    PopupPanel::OnReady(handle);
-    if (handle == GetHandle()) {
-        SetPosition(0.0f, 175.0f);
-    }
-}
-
 Tangrams* TangramPP::GetBoard() const
 {
     return InstanceAs<Tangrams>(m_Board);

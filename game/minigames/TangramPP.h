@@ -3,7 +3,7 @@
 #include <array>
 
 #include "game/minigames/Tangrams.h"
-#include "game/scenes/PopupPanel.h"
+#include "game/minigames/MinigameHostPanel.h"
 
 namespace Petalwick {
 
@@ -11,7 +11,7 @@ namespace Petalwick {
 // "<anything>_<anything>_<n>" of its popup that disable themselves give piece n) and whether the
 // lock is solved, starts the board "logic" whenever the popup reports a frame, and once the
 // board reports "SOLVED" moves the scene popup "pause_logic_spopup" to its second frame.
-class TangramPP : public PopupPanel {
+class TangramPP : public MinigameHostPanel {
     KAVELL_DECLARE_INSTANCE_CLASS(TangramPP)
 
     static constexpr int32_t kPieceCount = Tangrams::kPieceCount;
@@ -25,10 +25,6 @@ class TangramPP : public PopupPanel {
     void Reset() override;
     void OnPopupFrame(int32_t index) override;
     void OnAction(PopupAction& action, Puzzle* puzzle) override;
-
-    // IInstanceEventHandler
-    bool EatsMouse(const KavellEngine::WeakHandle&) override { return true; }
-    void OnReady(const KavellEngine::WeakHandle& handle) override;
 
 private:
     Tangrams* GetBoard() const;

@@ -91,7 +91,7 @@ void Bakery2::Reset()
     m_ChosenTrays.push_back(m_CurrentTray);
     m_CurrentTrayPosition.assign(static_cast<size_t>(m_DiffLeft), false);
     m_WasWin = false;
-    m_NeedGotoNextFrame = false;
+    m_TrayStep.SetPending(false);
 }
 
 bool Bakery2::IsStateSound() const
@@ -113,7 +113,9 @@ void Bakery2::ReadMembers(const XmlNode& element)
     m_ChosenTrays.clear();
     KavellEngine::ReadIntVectorMember(m_ChosenTrays, kChosenTrays, &element);
     KavellEngine::ReadBoolMember(m_WasWin, kWasWin, Member(element, u"m_WasWin"));
-    KavellEngine::ReadBoolMember(m_NeedGotoNextFrame, kNeedGotoNextFrame, Member(element, u"m_NeedGotoNextFrame"));
+    bool needGotoNextFrame = m_TrayStep.IsPending();
+    KavellEngine::ReadBoolMember(needGotoNextFrame, kNeedGotoNextFrame, Member(element, u"m_NeedGotoNextFrame"));
+    m_TrayStep.SetPending(needGotoNextFrame);
     // The trays and differences index frames, components and flags: a saved state that does not
     // fit them is not played on, and the game starts afresh.
     if (!IsStateSound()) {
@@ -129,7 +131,7 @@ void Bakery2::WriteMembers(XmlNode& element) const
     KavellEngine::WriteBoolVectorMember(m_CurrentTrayPosition, kCurrentTrayPosition, &element);
     KavellEngine::WriteIntVectorMember(m_ChosenTrays, kChosenTrays, &element);
     KavellEngine::WriteBoolMember(kWasWin, m_WasWin, &element);
-    KavellEngine::WriteBoolMember(kNeedGotoNextFrame, m_NeedGotoNextFrame, &element);
+    KavellEngine::WriteBoolMember(kNeedGotoNextFrame, m_TrayStep.IsPending(), &element);
 }
 
 void Bakery2::OnReady(const WeakHandle& handle)
@@ -194,14 +196,9 @@ void Bakery2::SetupTray()
     KavellEngine::CollectCheckBoxes(marks, *tray);
     for (CheckBox* mark : marks) {
         mark->SetState(0);
-        if (frame && !frame->FindZone(mark->GetName())) {
-            // Hints can point at any difference not found yet.
-            auto zone = std::make_unique<PopupActiveZone>(frame);
-            zone->SetId(mark->GetName());
-            zone->SetHintable(true);
-            zone->SetSaved(false);
-            zone->Attach(mark->GetHandle());
-            frame->AddZone(std::move(zone));
+        // Hints can point at any difference not found yet.
+        if (frame) {
+            AddTrayHintZone(*frame, *mark);
         }
     }
     for (size_t index = 0; index < m_CurrentTrayPosition.size(); ++index) {
@@ -237,7 +234,7 @@ void Bakery2::OnCheckBoxChanged(CheckBox* checkBox)
     if (ISceneBoard* board = game ? game->GetBoard() : nullptr) {
         board->ResetIdleTimer();
     }
-    if (m_TrayCountdown >= 0) {
+    if (m_TrayStep.IsWaiting()) {
         return;
     }
     const String& name = checkBox->GetName();
@@ -285,8 +282,7 @@ void Bakery2::OnCheckBoxChanged(CheckBox* checkBox)
         std::fill(m_CurrentTrayPosition.begin(), m_CurrentTrayPosition.end(), false);
         m_ChosenTrays.push_back(m_CurrentTray);
     }
-    m_TrayCountdown = kCountdownFrames;
-    m_NeedGotoNextFrame = true;
+    m_TrayStep.Begin(kCountdownFrames);
     PlaySound(u"ui_19_goal_completed");
 }
 
@@ -296,15 +292,9 @@ void Bakery2::OnUpdate(const WeakHandle& handle)
     if (handle != GetHandle()) {
         return;
     }
-    Popup* popup = GetOwnerPopup();
-    if (m_NeedGotoNextFrame && popup) {
-        // A countdown lost with a reload runs out at once.
-        if (--m_TrayCountdown < 0) {
-            m_TrayCountdown = -1;
-            m_NeedGotoNextFrame = false;
-            popup->GotoNextFrame();
-            UpdateCounters();
-        }
+    // A countdown lost with a reload runs out at once.
+    if (m_TrayStep.Step(GetOwnerPopup())) {
+        UpdateCounters();
     }
     if (m_MissCount > 0) {
         m_MissTimer = std::max(m_MissTimer - 1.0f / 60.0f, 0.0f);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/scenes/LocationPanel.h"
+#include "game/scenes/TrayStepper.h"
 
 namespace KavellEngine {
 class Container;
@@ -54,7 +55,7 @@ class Bakery2 : public LocationPanel {
     const std::vector<bool>& GetCurrentTrayPosition() const { return m_CurrentTrayPosition; }
     const std::vector<int32_t>& GetChosenTrays() const { return m_ChosenTrays; }
     bool WasWin() const { return m_WasWin; }
-    bool NeedsGotoNextFrame() const { return m_NeedGotoNextFrame; }
+    bool NeedsGotoNextFrame() const { return m_TrayStep.IsPending(); }
     int32_t GetMissCount() const { return m_MissCount; }
 
 protected:
@@ -75,8 +76,8 @@ private:
     std::vector<bool> m_CurrentTrayPosition;
     std::vector<int32_t> m_ChosenTrays;
     bool m_WasWin = false;
-    bool m_NeedGotoNextFrame = false;
-    int32_t m_TrayCountdown = -1;
+    // m_NeedGotoNextFrame, saved, and the countdown to the next tray's frames, which is not.
+    TrayStepper m_TrayStep;
     KavellEngine::WeakHandle m_TrayContainer;
     int32_t m_MissCount = 0;
     float m_MissTimer = 0.0f;

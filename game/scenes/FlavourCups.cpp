@@ -6,6 +6,7 @@
 #include "game/scenes/IPuzzleBoard.h"
 #include "game/scenes/PopupAction.h"
 #include "game/scenes/PopupActiveZone.h"
+#include "game/scenes/Puzzle.h"
 #include "game/shell/InstanceLookup.h"
 #include "game/shell/RecordMembers.h"
 #include "game/shell/SceneInfo.h"
@@ -95,6 +96,30 @@ void FlavourCups::ShowFlavours()
     m_Found.fill(false);
     for (size_t i = 0; i < kFlavours; ++i) {
         SetFlavour(String(m_Movies[i]), stored[i]);
+    }
+}
+
+void FlavourCups::SetUpCups()
+{
+    ShowFlavours();
+    SetSidePanelInteractive(false);
+}
+
+void FlavourCups::ShowListTexts(const std::vector<String>& names, const std::vector<String>& texts)
+{
+    for (size_t i = 0; i < names.size() && i < texts.size(); ++i) {
+        if (auto* text = ChildAs<Instance_Text>(FindFlavourMovie(names[i]), u"text")) {
+            text->SetTextString(texts[i]);
+        }
+    }
+    Setup(*this, GetListMovie(), String(kMeasuringName));
+}
+
+void FlavourCups::WinWhenAllFound(Puzzle* puzzle) const
+{
+    IPuzzleBoard* board = puzzle ? puzzle->GetBoard() : nullptr;
+    if (m_FlavoursLeft <= 0 && board) {
+        board->WinScene();
     }
 }
 

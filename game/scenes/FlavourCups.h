@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "game/scenes/ListPopupable.h"
 #include "game/scenes/LocationPanel.h"
@@ -15,6 +16,8 @@ namespace Petalwick {
 class FlavourCups : public LocationPanel, public ListPopupable {
 public:
     static constexpr size_t kFlavours = 10;
+    // The list's hidden text that the tool tips measure their texts with.
+    static constexpr char16_t kMeasuringName[] = u"_gelato_1_list_fake_text";
 
     bool EatsMouse(const KavellEngine::WeakHandle&) override { return false; }
     void OnUpdate(const KavellEngine::WeakHandle& handle) override;
@@ -37,6 +40,14 @@ protected:
     virtual void ColourFound(KavellEngine::Instance_Movie& movie);
     // Shows the stored flags; each found one counts off.
     void ShowFlavours();
+    // The cups' set-up once the panel is ready: the stored flags shown, and the side panel deaf
+    // while the cups are played.
+    void SetUpCups();
+    // The "text" of each flavour movie (by name) shows the text at the same place, and the tool
+    // tips are built again for what the list now says.
+    void ShowListTexts(const std::vector<KavellEngine::String>& names, const std::vector<KavellEngine::String>& texts);
+    // With every flavour found the puzzle's board wins the scene.
+    void WinWhenAllFound(Puzzle* puzzle) const;
     // Whether the action is a match, a flavour zone acting on a cup, and of which flavour.
     static bool MatchedFlavour(const PopupAction& action, KavellEngine::String& flavour);
     // A match ticks its flavour off; one that turned found lowers the scene's items to win.

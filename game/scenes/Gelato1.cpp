@@ -1,8 +1,6 @@
 #include "game/scenes/Gelato1.h"
 
 #include "engine/core/SerialMembers.h"
-#include "engine/scene/Instance_Text.h"
-#include "game/scenes/IPuzzleBoard.h"
 #include "game/scenes/Popup.h"
 #include "game/scenes/PopupAction.h"
 #include "game/scenes/PopupActiveZone.h"
@@ -14,7 +12,6 @@
 
 namespace Petalwick {
 
-using KavellEngine::Instance_Text;
 using KavellEngine::String;
 using KavellEngine::XmlNode;
 
@@ -77,16 +74,9 @@ void Gelato1::OnPanelReady()
     m_Texts.clear();
     m_Names.clear();
     FillNames();
-    for (size_t i = 0; i < m_Names.size(); ++i) {
-        if (auto* text = ChildAs<Instance_Text>(FindFlavourMovie(m_Names[i]), u"text")) {
-            text->SetTextString(m_Texts[i]);
-        }
-    }
-    ShowFlavours();
-    // The side panel takes no input while the cups are played.
-    SetSidePanelInteractive(false);
+    SetUpCups();
     ShowExtraFlavours(m_WasAdd);
-    Setup(*this, GetListMovie(), String(kMeasuringName));
+    ShowListTexts(m_Names, m_Texts);
 }
 
 void Gelato1::ShowExtraFlavours(bool shown)
@@ -125,10 +115,7 @@ void Gelato1::OnAction(PopupAction& action, Puzzle* puzzle)
         return;
     }
     TakeMatch(action);
-    IPuzzleBoard* board = puzzle ? puzzle->GetBoard() : nullptr;
-    if (m_FlavoursLeft <= 0 && board) {
-        board->WinScene();
-    }
+    WinWhenAllFound(puzzle);
     if (m_FlavoursLeft == kPhoneAt && !m_WasPhone) {
         m_WasPhone = true;
         AdvanceScenePopup(puzzle, kPhonePopup);

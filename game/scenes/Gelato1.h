@@ -9,7 +9,6 @@ namespace Petalwick {
 class Gelato1 : public FlavourCups {
     KAVELL_DECLARE_INSTANCE_CLASS(Gelato1)
 
-    static constexpr char16_t kMeasuringName[] = u"_gelato_1_list_fake_text";
     static constexpr char16_t kPhonePopup[] = u"mobile_spopup";
     // The scene popup whose panel the answer to the phone reaches, and its button.
     static constexpr char16_t kFlavoursPopup[] = u"flavors_spopup";

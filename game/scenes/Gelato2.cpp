@@ -2,7 +2,6 @@
 
 #include "engine/core/SerialMembers.h"
 #include "engine/scene/Instance_Text.h"
-#include "game/scenes/IPuzzleBoard.h"
 #include "game/scenes/PopupAction.h"
 #include "game/scenes/PopupActiveZone.h"
 #include "game/scenes/Puzzle.h"
@@ -80,12 +79,7 @@ void Gelato2::ColourFound(Instance_Movie& movie)
 
 void Gelato2::ApplyTranslation()
 {
-    for (size_t i = 0; i < m_Names.size(); ++i) {
-        if (auto* text = ChildAs<Instance_Text>(FindFlavourMovie(m_Names[i]), u"text")) {
-            text->SetTextString(m_IsTranslated ? m_Translated[i] : m_Foreign[i]);
-        }
-    }
-    Setup(*this, GetListMovie(), String(kMeasuringName));
+    ShowListTexts(m_Names, m_IsTranslated ? m_Translated : m_Foreign);
 }
 
 void Gelato2::OnPanelReady()
@@ -94,10 +88,8 @@ void Gelato2::OnPanelReady()
     m_Foreign.clear();
     m_Names.clear();
     FillNames();
-    ShowFlavours();
+    SetUpCups();
     ApplyTranslation();
-    // The side panel takes no input while the cups are played.
-    SetSidePanelInteractive(false);
 }
 
 void Gelato2::OnAction(PopupAction& action, Puzzle* puzzle)
@@ -111,10 +103,7 @@ void Gelato2::OnAction(PopupAction& action, Puzzle* puzzle)
     } else {
         TakeMatch(action);
     }
-    IPuzzleBoard* board = puzzle ? puzzle->GetBoard() : nullptr;
-    if (m_FlavoursLeft <= 0 && board) {
-        board->WinScene();
-    }
+    WinWhenAllFound(puzzle);
 }
 
 } // namespace Petalwick

@@ -11,7 +11,6 @@ namespace Petalwick {
 class Gelato2 : public FlavourCups {
     KAVELL_DECLARE_INSTANCE_CLASS(Gelato2)
 
-    static constexpr char16_t kMeasuringName[] = u"_gelato_1_list_fake_text";
     static constexpr char16_t kTranslateZone[] = u"click_to_translate";
 
     Gelato2();

@@ -1,7 +1,5 @@
 #include "game/scenes/Jeweler1.h"
 
-#include <memory>
-
 #include "engine/core/Format.h"
 #include "engine/core/Logger.h"
 #include "engine/core/SerialMembers.h"
@@ -10,7 +8,6 @@
 #include "engine/scene/Container.h"
 #include "game/scenes/IPuzzleBoard.h"
 #include "game/scenes/Popup.h"
-#include "game/scenes/PopupActiveZone.h"
 #include "game/scenes/PopupFrame.h"
 #include "game/scenes/Puzzle.h"
 #include "game/scenes/bindings/CloseUpBindings.h"
@@ -118,16 +115,9 @@ void Jeweler1::BindTray()
     // The hint points at the tray's right pair through zones of the pair's names.
     PopupFrame* frame = popup->GetCurrentFrame();
     for (const WeakHandle& handle : {m_First, m_Second}) {
-        auto* box = InstanceAs<CheckBox>(handle);
-        if (!frame || !box || frame->FindZone(box->GetName())) {
-            continue;
+        if (auto* box = InstanceAs<CheckBox>(handle); frame && box) {
+            AddTrayHintZone(*frame, *box);
         }
-        auto zone = std::make_unique<PopupActiveZone>(frame);
-        zone->SetId(box->GetName());
-        zone->SetHintable(true);
-        zone->SetSaved(false);
-        zone->Attach(box->GetHandle());
-        frame->AddZone(std::move(zone));
     }
 }
 
@@ -159,7 +149,7 @@ void Jeweler1::OnCheckBoxChanged(CheckBox* checkBox)
         // frame change may delete this tray with the piece still handling its click, so it waits
         // for the panel's next step.
         ++m_Progress.m_CurrentTray;
-        m_NextTrayPending = true;
+        m_TrayStep.Begin(0);
         RefreshCounter();
         break;
     }
@@ -178,12 +168,8 @@ void Jeweler1::OnCheckBoxChanged(CheckBox* checkBox)
 void Jeweler1::OnUpdate(const WeakHandle& handle)
 {
     LocationPanel::OnUpdate(handle);
-    if (handle != GetHandle() || !m_NextTrayPending) {
-        return;
-    }
-    m_NextTrayPending = false;
-    if (Popup* popup = GetOwnerPopup()) {
-        popup->GotoNextFrame();
+    if (handle == GetHandle()) {
+        m_TrayStep.Step(GetOwnerPopup());
     }
 }
 

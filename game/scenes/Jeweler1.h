@@ -2,6 +2,7 @@
 
 #include "game/scenes/LocationPanel.h"
 #include "game/scenes/TrayMatching.h"
+#include "game/scenes/TrayStepper.h"
 
 namespace KavellEngine {
 class Container;
@@ -44,7 +45,7 @@ private:
     KavellEngine::WeakHandle m_Tray;
     KavellEngine::WeakHandle m_First;
     KavellEngine::WeakHandle m_Second;
-    bool m_NextTrayPending = false;
+    TrayStepper m_TrayStep;
 };
 
 } // namespace Petalwick
