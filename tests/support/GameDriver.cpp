@@ -283,7 +283,7 @@ void GameDriver::Release()
     }
 }
 
-bool GameDriver::ClickCentre(const std::string& path)
+bool GameDriver::FindCentre(const std::string& path, int& x, int& y) const
 {
     Instance_Base* instance = Find(path);
     if (!instance) {
@@ -294,7 +294,30 @@ bool GameDriver::ClickCentre(const std::string& path)
     float right = 0;
     float bottom = 0;
     instance->GetBounds(left, top, right, bottom);
-    Click(static_cast<int>((left + right) / 2), static_cast<int>((top + bottom) / 2));
+    x = static_cast<int>((left + right) / 2);
+    y = static_cast<int>((top + bottom) / 2);
+    return true;
+}
+
+bool GameDriver::ClickCentre(const std::string& path)
+{
+    int x = 0;
+    int y = 0;
+    if (!FindCentre(path, x, y)) {
+        return false;
+    }
+    Click(x, y);
+    return true;
+}
+
+bool GameDriver::MoveMouseToCentre(const std::string& path)
+{
+    int x = 0;
+    int y = 0;
+    if (!FindCentre(path, x, y)) {
+        return false;
+    }
+    MoveMouse(x, y);
     return true;
 }
 

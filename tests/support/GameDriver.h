@@ -84,6 +84,7 @@ public:
     void Release();
     // At the centre of the named instance's bounds; false when it is not there.
     bool ClickCentre(const std::string& path);
+    bool MoveMouseToCentre(const std::string& path);
     // At a pixel of the instance's topmost image that is opaque, the one nearest the image's
     // centre; false when there is none.
     bool ClickOpaque(const std::string& path);
@@ -174,6 +175,7 @@ public:
     static constexpr int kHeight = 768;
 
 private:
+    bool FindCentre(const std::string& path, int& x, int& y) const;
     class ObservedGame;
 
     void PrepareDataFolder(const std::vector<std::string>& leaveOut, const std::vector<DataEntry>& extra);
