@@ -10,6 +10,7 @@
 #include "game/scenes/Safe.h"
 #include "game/scenes/TheaterBells.h"
 #include "tests/game/minigames/CasinoWorld.h"
+#include "tests/game/scenes/PopupPanelFixture.h"
 
 namespace PetalwickTest {
 namespace {
@@ -43,41 +44,9 @@ LibraryText CloseUpLibrary()
     return text;
 }
 
-class CloseUpPanelsTest : public ::testing::Test, public CasinoWorld {
+class CloseUpPanelsTest : public PopupPanelFixture {
 protected:
     void SetUp() override { SetUpCasino(CloseUpLibrary()); }
-    void TearDown() override { TearDownWorld(); }
-
-    // A popup of the board with that many frames, open at its first.
-    Petalwick::Popup* Open(const std::string& definition, int frames)
-    {
-        Petalwick::Popup* popup = MakePopup(definition, definition);
-        EXPECT_NE(popup, nullptr);
-        if (!popup) {
-            return nullptr;
-        }
-        std::string element = "<POPUP id=\"" + definition + "\" frame=\"1\">";
-        for (int i = 1; i <= frames; ++i) {
-            element += "<FRAME number=\"" + std::to_string(i) + "\"/>";
-        }
-        XmlNode node;
-        EXPECT_TRUE(node.Parse(element + "</POPUP>", false));
-        EXPECT_TRUE(popup->ReadSettings(node));
-        popup->Open();
-        Step();
-        return popup;
-    }
-    template <typename T>
-    T* Find(Instance_Base& parent, const std::string& path) const
-    {
-        return dynamic_cast<T*>(parent.FindChildByPath(String::FromAscii(path.c_str())).GetAs<Instance_Base>());
-    }
-    void Press(Instance_Base& parent, const std::string& path)
-    {
-        auto* button = Find<Button>(parent, path);
-        ASSERT_NE(button, nullptr) << path;
-        button->Click(0);
-    }
 };
 
 // Clicks on the safe's wheels, a click during a turn lost, and the handle pulled.

@@ -12,6 +12,7 @@
 #include "game/scenes/PopupFrame.h"
 #include "game/scenes/YourRoom2.h"
 #include "tests/game/minigames/CasinoWorld.h"
+#include "tests/game/scenes/PopupPanelFixture.h"
 
 namespace PetalwickTest {
 namespace {
@@ -56,49 +57,18 @@ LibraryText PanelLibrary()
     return text;
 }
 
-class CodeAndTrayPanelsTest : public ::testing::Test, public CasinoWorld {
+class CodeAndTrayPanelsTest : public PopupPanelFixture {
 protected:
     void SetUp() override
     {
         SetUpCasino(PanelLibrary());
         board->sceneSetUp = true;
     }
-    void TearDown() override { TearDownWorld(); }
 
-    // A popup of the board whose frames all report to the panel its POPUP_PANEL element makes.
-    Petalwick::Popup* Open(const std::string& definition, int frames, const std::string& panelElement, int first = 1)
-    {
-        Petalwick::Popup* popup = MakePopup(definition, definition);
-        EXPECT_NE(popup, nullptr);
-        if (!popup) {
-            return nullptr;
-        }
-        std::string element = "<POPUP id=\"" + definition + "\" frame=\"" + std::to_string(first) + "\">" + panelElement;
-        for (int i = 1; i <= frames; ++i) {
-            element += "<FRAME number=\"" + std::to_string(i) + "\" send_change_frame=\"true\"/>";
-        }
-        XmlNode node;
-        EXPECT_TRUE(node.Parse(element + "</POPUP>", false));
-        EXPECT_TRUE(popup->ReadSettings(node));
-        popup->Open();
-        Step();
-        return popup;
-    }
-    template <typename T>
-    T* Find(Instance_Base& parent, const std::string& path) const
-    {
-        return dynamic_cast<T*>(parent.FindChildByPath(Utf8ToWide(path)).GetAs<Instance_Base>());
-    }
     template <typename T>
     T* PanelOf(Petalwick::Popup& popup) const
     {
         return dynamic_cast<T*>(popup.GetPanel());
-    }
-    void Press(Instance_Base& parent, const std::string& path)
-    {
-        auto* button = Find<Button>(parent, path);
-        ASSERT_NE(button, nullptr) << path;
-        button->Click(0);
     }
     void Type(Instance_Base& parent, const std::string& keys)
     {

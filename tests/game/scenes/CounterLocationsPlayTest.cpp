@@ -23,9 +23,7 @@ TEST(CounterLocationsPlayTest, LevelEightsCollectionsArePlayedToTheirWins)
 {
     KavellTest::TempFolder user;
     GameDriver game(user.Path());
-    ASSERT_TRUE(KavellTest::StartPlayer(game, 8));
-
-    ASSERT_TRUE(KavellTest::EnterLocation(game, "lobby", u"lobby_bags"));
+    ASSERT_TRUE(KavellTest::StartInLocation(game, 8, "lobby", u"lobby_bags"));
     EXPECT_EQ(KavellTest::LocationText(game, "lobby_bags_panel.counter"), "16");
     EXPECT_EQ(KavellTest::LocationText(game, "lobby_bags_panel.list.orrins.counter_text.text"), "4");
     ASSERT_TRUE(KavellTest::PlayLobbyBags(game));
@@ -61,8 +59,7 @@ TEST(CounterLocationsPlayTest, AReloadMidSceneShowsTheCountsOfTheLastVisit)
     KavellTest::TempFolder user;
     {
         GameDriver game(user.Path());
-        ASSERT_TRUE(KavellTest::StartPlayer(game, 8));
-        ASSERT_TRUE(KavellTest::EnterLocation(game, "lobby", u"lobby_bags"));
+        ASSERT_TRUE(KavellTest::StartInLocation(game, 8, "lobby", u"lobby_bags"));
         ASSERT_TRUE(KavellTest::ClickLocationZones(game, "lobby_bags_spopup",
                                                    {"H_1_Orrin_bags_1", "H_1_Orrin_bags_2", "H_1_Orrin_bags_3",
                                                     "H_1_Orrin_bags_4", "H_1_Tamsin_bags_2"}));

@@ -31,10 +31,9 @@ TEST(FindListLocationsPlayTest, TheGallerysRandomListWaitsForTheKeyRoomBehindIts
     KavellEngine::GetThreadRandom().Seed(31);
     KavellTest::TempFolder user;
     GameDriver game(user.Path());
-    ASSERT_TRUE(KavellTest::StartPlayer(game, 9));
-    ASSERT_TRUE(KavellTest::EnterLocation(game, "lobby", u"art_gallery_scene_3"));
-    const auto* gallery = dynamic_cast<const Petalwick::FindListLocation*>(
-        KavellTest::FindLocationPanel(game, "art_gallery_scene_3_panel"));
+    ASSERT_TRUE(KavellTest::StartInLocation(game, 9, "lobby", u"art_gallery_scene_3"));
+    const auto* gallery =
+        KavellTest::FindLocationPanelAs<const Petalwick::FindListLocation>(game, "art_gallery_scene_3_panel");
     ASSERT_NE(gallery, nullptr);
     ASSERT_EQ(gallery->GetEntries().size(), 5u);
     EXPECT_EQ(game.GetBoard()->GetScene()->m_ItemsToWin, 5u);
@@ -66,8 +65,7 @@ TEST(FindListLocationsPlayTest, TheKeyRoomCountsItsTwentyKeys)
 {
     KavellTest::TempFolder user;
     GameDriver game(user.Path());
-    ASSERT_TRUE(KavellTest::StartPlayer(game, 9));
-    ASSERT_TRUE(KavellTest::EnterLocation(game, "lobby", u"art_gallery_scene_3"));
+    ASSERT_TRUE(KavellTest::StartInLocation(game, 9, "lobby", u"art_gallery_scene_3"));
     ASSERT_TRUE(KavellTest::ClickLocationZone(game, "art_gallery_scene_3_spopup", "door"));
     ASSERT_TRUE(KavellTest::EnterLocationScene(game, u"lobby_keys"));
     EXPECT_EQ(KavellTest::LocationText(game, "lobby_keys_panel.list.keys.counter_text.text"), "20");
@@ -86,8 +84,7 @@ TEST(FindListLocationsPlayTest, TheCrisisListTicksItsThingsAndGroups)
 {
     KavellTest::TempFolder user;
     GameDriver game(user.Path());
-    ASSERT_TRUE(KavellTest::StartPlayer(game, 9));
-    ASSERT_TRUE(KavellTest::EnterLocation(game, "bakery", u"bakery_crisis_list"));
+    ASSERT_TRUE(KavellTest::StartInLocation(game, 9, "bakery", u"bakery_crisis_list"));
     EXPECT_EQ(KavellTest::LocationText(game, "bakery_crisis_list_panel.count"), "20");
     const std::string curtain = KavellTest::LocationText(game, "bakery_crisis_list_panel.list.Curtain_piece.text");
     EXPECT_TRUE(curtain.ends_with("...")) << curtain;
@@ -121,8 +118,7 @@ TEST(FindListLocationsPlayTest, TheSuiteCountsWhatItsZonesReportAndItsRuleWins)
 {
     KavellTest::TempFolder user;
     GameDriver game(user.Path());
-    ASSERT_TRUE(KavellTest::StartPlayer(game, 9));
-    ASSERT_TRUE(KavellTest::EnterLocation(game, "reception", u"high_roller_suite_scene_1"));
+    ASSERT_TRUE(KavellTest::StartInLocation(game, 9, "reception", u"high_roller_suite_scene_1"));
     EXPECT_EQ(game.GetBoard()->GetScene()->m_ItemsToWin, 15u);
     EXPECT_TRUE(KavellTest::FindLocationZone(game, "gift_3")->IsHintable());
     ASSERT_TRUE(KavellTest::ClickLocationZones(game, "high_roller_suite_scene_1_spopup", {"gift_3", "thank_you_card_1"}));
@@ -146,8 +142,7 @@ TEST(FindListLocationsPlayTest, TheTwoTraysOfDifferencesArePlayedWithASaveDuring
     int firstTray = -1;
     {
         GameDriver game(user.Path());
-        ASSERT_TRUE(KavellTest::StartPlayer(game, 10));
-        ASSERT_TRUE(KavellTest::EnterLocation(game, "bakery", u"hotel_bakery_scene_2"));
+        ASSERT_TRUE(KavellTest::StartInLocation(game, 10, "bakery", u"hotel_bakery_scene_2"));
         Petalwick::Bakery2* panel = KavellTest::FindDifferencesPanel(game);
         ASSERT_NE(panel, nullptr);
         firstTray = panel->GetCurrentTray();

@@ -17,6 +17,7 @@
 #include "tests/game/scenes/plays/GelatoScene2Play.h"
 #include "tests/game/scenes/plays/LobbyAnnouncementsPlay.h"
 #include "tests/game/scenes/plays/LocationPlay.h"
+#include "tests/game/scenes/plays/SceneVisit.h"
 #include "tests/game/scenes/plays/TamsinsRoomCrisisPlay.h"
 #include "tests/game/scenes/plays/TheaterScene3Play.h"
 #include "tests/support/GameDriver.h"
@@ -25,44 +26,13 @@
 
 using KavellTest::GameDriver;
 
-namespace {
-
-// The balloon of that name answered once it opens; the other tips a new player is shown on the
-// way are answered too.
-bool AnswerBalloonAmongTips(GameDriver& game, const std::string& wanted, int limit)
-{
-    for (int step = 0; step < limit; ++step) {
-        if (game.IsScreenOpen("_dialogs." + wanted)) {
-            return game.AnswerScreen(wanted);
-        }
-        for (const KavellEngine::Instance_Base* screen : game.FindMovie("_dialogs")->GetChildren()) {
-            const std::string name = screen->GetName().ToUtf8();
-            if (name.ends_with("Balloon") && game.IsScreenOpen("_dialogs." + name)) {
-                game.AnswerScreen(name);
-            }
-        }
-        game.Step();
-    }
-    return false;
-}
-
-// Into a scene that greets the player with a balloon, answered.
-bool EntersPastBalloon(GameDriver& game, const char* view, const char16_t* scene, const char* balloon)
-{
-    return game.ClickCentre(std::string("_dialogs.MapScreen.locations.") + view + ".bg") &&
-           game.AnswerScreen(balloon, 400) && KavellTest::EnterLocationScene(game, scene);
-}
-
-} // namespace
-
 // Level 10's lobby: its twenty notices are pinned up, but the lobby waits for Tamsin's room
 // behind its door, whose list always holds her bracelet; back from there the lobby is won.
 TEST(LocationLevelsPlayTest, TheLobbysNoticesWaitForTamsinsRoom)
 {
     KavellTest::TempFolder user;
     GameDriver game(user.Path());
-    ASSERT_TRUE(KavellTest::StartPlayer(game, 10));
-    ASSERT_TRUE(KavellTest::EnterLocation(game, "lobby", u"lobby_announcements"));
+    ASSERT_TRUE(KavellTest::StartInLocation(game, 10, "lobby", u"lobby_announcements"));
     EXPECT_EQ(KavellTest::LocationText(game, "lobby_announcements_panel.list.letters.counter_text.text"), "20");
     ASSERT_TRUE(KavellTest::ClickLocationZones(game, "lobby_announcements_spopup",
                                                KavellTest::NumberedZones("H_1_Announcement_", 20)));
@@ -70,8 +40,8 @@ TEST(LocationLevelsPlayTest, TheLobbysNoticesWaitForTamsinsRoom)
     EXPECT_FALSE(KavellTest::LocationWon(game));
     ASSERT_TRUE(KavellTest::ClickLocationZone(game, "lobby_announcements_spopup", "door"));
     ASSERT_TRUE(KavellTest::EnterLocationScene(game, u"tamsins_room_crisis"));
-    const auto* room = dynamic_cast<const Petalwick::FindListLocation*>(
-        KavellTest::FindLocationPanel(game, "tamsins_room_crisis_panel"));
+    const auto* room =
+        KavellTest::FindLocationPanelAs<const Petalwick::FindListLocation>(game, "tamsins_room_crisis_panel");
     ASSERT_NE(room, nullptr);
     ASSERT_EQ(room->GetEntries().size(), 4u);
     int bracelets = 0;
@@ -91,7 +61,7 @@ TEST(LocationLevelsPlayTest, TheParloursCallBringsItsLastTwoFlavours)
     KavellTest::TempFolder user;
     GameDriver game(user.Path());
     ASSERT_TRUE(KavellTest::StartPlayer(game, 10));
-    ASSERT_TRUE(EntersPastBalloon(game, "reception", u"gelato_scene_1", "Game_EnterGelatoBalloon"));
+    ASSERT_TRUE(KavellTest::EnterLocationPastBalloon(game, "reception", u"gelato_scene_1", "Game_EnterGelatoBalloon"));
     EXPECT_EQ(game.GetBoard()->GetScene()->m_ItemsToWin, 8u);
     EXPECT_FALSE(game.Find("findlist.gelato_scene_1_panel.list.strawberry")->GetVisible());
     EXPECT_TRUE(KavellTest::FindLocationZone(game, "flavor_vanilla_1")->IsDisabled());
@@ -110,7 +80,7 @@ TEST(LocationLevelsPlayTest, TheParloursCallBringsItsLastTwoFlavours)
     EXPECT_EQ(game.GetBoard()->GetScene()->m_ItemsToWin, 0u);
     EXPECT_FALSE(KavellTest::LocationWon(game));
     ASSERT_TRUE(KavellTest::PlayGelatoScene1(game));
-    const auto* parlour = dynamic_cast<const Petalwick::Gelato1*>(KavellTest::FindLocationPanel(game, "gelato_scene_1_panel"));
+    const auto* parlour = KavellTest::FindLocationPanelAs<const Petalwick::Gelato1>(game, "gelato_scene_1_panel");
     ASSERT_NE(parlour, nullptr);
     EXPECT_TRUE(parlour->WasAdd());
     EXPECT_EQ(game.GetBoard()->GetScene()->m_InitialItemsToWin, 10u);
@@ -124,7 +94,7 @@ TEST(LocationLevelsPlayTest, TheSecondParlourIsTranslatedByItsPhrasebook)
     KavellTest::TempFolder user;
     GameDriver game(user.Path());
     ASSERT_TRUE(KavellTest::StartPlayer(game, 11));
-    ASSERT_TRUE(EntersPastBalloon(game, "bakery", u"gelato_scene_2", "Game_EnterGelatoBalloon"));
+    ASSERT_TRUE(KavellTest::EnterLocationPastBalloon(game, "bakery", u"gelato_scene_2", "Game_EnterGelatoBalloon"));
     EXPECT_EQ(KavellTest::LocationText(game, "gelato_scene_2_panel.list.cherry.text"), "Amarena");
     EXPECT_FALSE(game.GetBoard()->GetPanel()->IsInteractive());
     ASSERT_TRUE(KavellTest::ClickLocationZone(game, "gelato2_flavors_spopup", "click_to_translate"));
@@ -140,8 +110,7 @@ TEST(LocationLevelsPlayTest, TheGalleryWaitsForItsCardRoom)
     KavellEngine::GetThreadRandom().Seed(31);
     KavellTest::TempFolder user;
     GameDriver game(user.Path());
-    ASSERT_TRUE(KavellTest::StartPlayer(game, 11));
-    ASSERT_TRUE(KavellTest::EnterLocation(game, "lobby", u"art_gallery_scene_2"));
+    ASSERT_TRUE(KavellTest::StartInLocation(game, 11, "lobby", u"art_gallery_scene_2"));
     ASSERT_TRUE(KavellTest::FindListedZones(game, "art_gallery_scene_2_panel", "art_gallery_scene_2_spopup"));
     EXPECT_FALSE(KavellTest::LocationWon(game));
     ASSERT_TRUE(KavellTest::ClickLocationZone(game, "art_gallery_scene_2_spopup", "door"));
@@ -167,19 +136,19 @@ TEST(LocationLevelsPlayTest, TheStageTicksItsPropsAndWaitsForItsWings)
     game.SeedStore({{.name = "Ann", .level = 11, .tutorialBalloons = true}}, "Ann");
     ASSERT_TRUE(game.StartOnMap());
     ASSERT_TRUE(game.ClickCentre("_dialogs.MapScreen.locations.reception.bg"));
-    ASSERT_TRUE(AnswerBalloonAmongTips(game, "Game_EnterTheater3Balloon", 400));
+    ASSERT_TRUE(KavellTest::AnswerBalloonAmongTips(game, "Game_EnterTheater3Balloon", 400));
     // Idle long enough for the help.
-    ASSERT_TRUE(AnswerBalloonAmongTips(game, "Game_HowToSolveRebusesTheater3Balloon", 60 * 20));
+    ASSERT_TRUE(KavellTest::AnswerBalloonAmongTips(game, "Game_HowToSolveRebusesTheater3Balloon", 60 * 20));
     ASSERT_TRUE(KavellTest::ClickLocationZones(game, "Theater3_spopup", {"prop_tuna_fish", "prop_card"}));
-    const auto* stage = dynamic_cast<const Petalwick::Theater3*>(KavellTest::FindLocationPanel(game, "theater_scene_3_panel"));
+    const auto* stage = KavellTest::FindLocationPanelAs<const Petalwick::Theater3>(game, "theater_scene_3_panel");
     ASSERT_NE(stage, nullptr);
     EXPECT_EQ(stage->GetItemsToFind(), 4);
     EXPECT_TRUE(game.Find("findlist.theater_scene_3_panel.list.theater3_card.stick")->GetVisible());
     EXPECT_FALSE(game.Find("findlist.theater_scene_3_panel.list.theater3_clock.stick")->GetVisible());
-    ASSERT_TRUE(AnswerBalloonAmongTips(game, "Game_UseHintBalloon", 60 * 20));
+    ASSERT_TRUE(KavellTest::AnswerBalloonAmongTips(game, "Game_UseHintBalloon", 60 * 20));
     ASSERT_TRUE(KavellTest::PlayTheaterScene3(game));
     // The stage came back from its wings on a board of its own.
-    stage = dynamic_cast<const Petalwick::Theater3*>(KavellTest::FindLocationPanel(game, "theater_scene_3_panel"));
+    stage = KavellTest::FindLocationPanelAs<const Petalwick::Theater3>(game, "theater_scene_3_panel");
     ASSERT_NE(stage, nullptr);
     EXPECT_EQ(stage->GetItemsToFind(), 0);
     ASSERT_TRUE(KavellTest::LeaveWonScene(game));

@@ -7,6 +7,7 @@
 #include "game/scenes/PopupActiveZone.h"
 #include "game/scenes/PopupPanel.h"
 #include "game/scenes/Puzzle.h"
+#include "tests/game/scenes/ScenePlay.h"
 
 namespace KavellTest {
 
@@ -91,6 +92,17 @@ bool EnterLocationScene(GameDriver& game, const char16_t* scene)
 bool EnterLocation(GameDriver& game, const char* view, const char16_t* scene)
 {
     return game.EnterScene(view) && EnterLocationScene(game, scene);
+}
+
+bool EnterLocationPastBalloon(GameDriver& game, const char* view, const char16_t* scene, const char* balloon)
+{
+    return game.ClickCentre(std::string("_dialogs.MapScreen.locations.") + view + ".bg") &&
+           game.AnswerScreen(balloon, 400) && EnterLocationScene(game, scene);
+}
+
+bool StartInLocation(GameDriver& game, int32_t level, const char* view, const char16_t* scene)
+{
+    return StartPlayer(game, level) && EnterLocation(game, view, scene);
 }
 
 bool EscapeWon(GameDriver& game, const char16_t* escape)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,12 @@ bool LocationWon(GameDriver& game);
 std::string LocationText(GameDriver& game, const std::string& path);
 // The location panel of that name on the board.
 Petalwick::PopupPanel* FindLocationPanel(GameDriver& game, const std::string& name);
+// The location panel of that name as the class it is; null when it is missing or another one.
+template <typename Panel>
+Panel* FindLocationPanelAs(GameDriver& game, const std::string& name)
+{
+    return dynamic_cast<Panel*>(FindLocationPanel(game, name));
+}
 // Steps until the board playing is that scene's and takes clicks (a way into or back from an
 // escape scene passes through the map's loading).
 bool EnterLocationScene(GameDriver& game, const char16_t* scene);
@@ -42,6 +49,12 @@ bool EscapeWon(GameDriver& game, const char16_t* escape);
 bool ReturnWon(GameDriver& game, const char16_t* scene);
 // From the map: the location's view clicked ("lobby"), and the steps until that scene plays.
 bool EnterLocation(GameDriver& game, const char* view, const char16_t* scene);
+// From the map into a scene that greets the player with the balloon of that name on every visit:
+// the view clicked, the balloon answered, and the steps until the scene plays.
+bool EnterLocationPastBalloon(GameDriver& game, const char* view, const char16_t* scene, const char* balloon);
+// A player of that level, with the tutorial balloons off, started on the map and gone into the
+// location's scene.
+bool StartInLocation(GameDriver& game, int32_t level, const char* view, const char16_t* scene);
 // Every zone the find list of the panel (a location with a list of its own) still wants, clicked
 // in list order; false when the panel is missing or a zone cannot be clicked.
 bool FindListedZones(GameDriver& game, const std::string& panel, const std::string& popup);

@@ -94,6 +94,23 @@ bool AnswerOpenScreens(GameDriver& game)
     return answered;
 }
 
+bool AnswerBalloonAmongTips(GameDriver& game, const std::string& balloon, int limit)
+{
+    for (int step = 0; step < limit; ++step) {
+        if (game.IsScreenOpen("_dialogs." + balloon)) {
+            return game.AnswerScreen(balloon);
+        }
+        for (const Instance_Base* screen : game.FindMovie("_dialogs")->GetChildren()) {
+            const std::string name = screen->GetName().ToUtf8();
+            if (name.ends_with("Balloon") && game.IsScreenOpen("_dialogs." + name)) {
+                game.AnswerScreen(name);
+            }
+        }
+        game.Step();
+    }
+    return false;
+}
+
 bool EnterSceneFromMap(GameDriver& game, const std::string& view, const std::string& scene, int limit)
 {
     if (!game.MapRuns() || !game.ClickCentre("_dialogs.MapScreen.locations." + view + ".bg")) {

@@ -19,6 +19,10 @@ bool EnterSceneFromMap(GameDriver& game, const std::string& view, const std::str
 // Closes the open tutorial balloons and letters with their own buttons; whether any was open.
 bool AnswerOpenScreens(GameDriver& game);
 
+// Answers the balloon of that name once it opens, and the other tips shown on the way to a player
+// who has the balloons on; false when it does not open within `limit` steps.
+bool AnswerBalloonAmongTips(GameDriver& game, const std::string& balloon, int limit);
+
 // A won scene left the way its end offers: its end-of-scene message clicked once it takes clicks,
 // or the shop's map button; true once the map runs.
 bool LeaveWonSceneForMap(GameDriver& game, int limit = 900);
