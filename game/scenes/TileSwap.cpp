@@ -108,13 +108,18 @@ TilePositions ShuffledFreezerCupboard(const TilePositions& targets, const TilePo
         }
     }
     for (int32_t place : locked) {
-        if (!IsPlace(best, place) || !IsPlace(targets, place)) {
+        if (!IsPlace(best, place) || !IsPlace(targets, place) || IsTileRight(best, targets, place)) {
             continue;
         }
+        // The picture is taken from a place that is wrong itself: with repeated pictures the first
+        // place showing it may be one already right, a locked one among them, which would lose
+        // its own. Such a place always exists, as the pictures are an arrangement of the targets.
         const int32_t wanted = targets[static_cast<size_t>(place)];
-        const auto holder = std::find(best.begin(), best.end(), wanted);
-        if (holder != best.end()) {
-            std::iter_swap(holder, best.begin() + place);
+        for (int32_t holder = 0; IsPlace(best, holder); ++holder) {
+            if (best[static_cast<size_t>(holder)] == wanted && !IsTileRight(best, targets, holder)) {
+                SwapTiles(best, holder, place);
+                break;
+            }
         }
     }
     return best;

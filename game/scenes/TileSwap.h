@@ -37,7 +37,8 @@ bool IsArrangementOf(const TilePositions& positions, const TilePositions& target
 // The freezer cupboard's start: the target pictures shuffled so that no place is right, then
 // each locked place given its own picture. Repeated targets can make a start without a right
 // place impossible, so the shuffle is tried a bounded number of times and the try with the
-// fewest right places is kept.
+// fewest right places is kept. A locked place takes its picture from a place that is wrong, so
+// every locked place starts right even when pictures repeat.
 TilePositions ShuffledFreezerCupboard(const TilePositions& targets, const TilePositions& locked,
                                       KavellEngine::CrtRandom& random);
 

@@ -137,3 +137,54 @@ TEST(TileSwapPanelStateTest, AFreezerCupboardWhoseSavedStateFailsItsCheckStartsA
         EXPECT_TRUE(IsArrangementOf(panel.GetPositions(), good)) << c.what;
     }
 }
+
+// The puzzle file's data on a first visit (places and pictures counted from 1), sound or not:
+// every load ends, the order shows the targets it keeps, and targets that name no picture or
+// place of the puzzle give way to the plain order with nothing locked.
+TEST(TileSwapPanelStateTest, AFreezerCupboardsFirstLoadEndsForAnyData)
+{
+    const TilePositions tubs = CountingFromOne(Tubs());
+    const TilePositions ordered = OrderedTiles(kFreezerCupboardPieces);
+    const struct {
+        const char* what;
+        TilePositions good;
+        TilePositions locked;
+        TilePositions targets; // what the panel keeps, counted from 0
+        TilePositions right;   // places that must start right
+    } cases[] = {
+        {"the gelato tubs, two places locked", tubs, {1, 20}, Tubs(), {0, 19}},
+        {"one picture everywhere: no start can have a place wrong", TilePositions(kFreezerCupboardPieces, 3), {},
+         TilePositions(kFreezerCupboardPieces, 2), ordered},
+        {"every place locked", tubs, CountingFromOne(ordered), Tubs(), ordered},
+        {"a picture 0, counted from 0 by mistake", [] { TilePositions t = CountingFromOne(OrderedTiles(20)); t[4] = 0; return t; }(),
+         {}, ordered, {}},
+        {"a place 0 locked", tubs, {0}, ordered, {}},
+        {"a locked place past the pieces", tubs, {21}, ordered, {}},
+        {"a picture past the pieces", [] { TilePositions t = CountingFromOne(OrderedTiles(20)); t[4] = 21; return t; }(),
+         {}, ordered, {}},
+        {"too few targets", CountingFromOne(OrderedTiles(19)), {}, ordered, {}},
+        {"no targets", {}, {}, ordered, {}},
+    };
+    for (const auto& c : cases) {
+        PanelElement file;
+        file.Bool(u"m_WasWin", false).Bool(u"m_WasShuffle", false).Text(u"m_Code", u"42");
+        file.Ints(u"m_LockedPosition", c.locked).Ints(u"m_GoodPosition", c.good);
+        FreezerCupboardPP panel;
+        EXPECT_TRUE(panel.LoadState(file.element)) << c.what;
+        EXPECT_TRUE(panel.WasShuffle()) << c.what;
+        EXPECT_FALSE(panel.WasWin()) << c.what;
+        EXPECT_EQ(panel.GetGoodPositions(), c.targets) << c.what;
+        EXPECT_TRUE(IsArrangementOf(panel.GetPositions(), c.targets)) << c.what;
+        for (const int32_t place : c.right) {
+            EXPECT_TRUE(IsTileRight(panel.GetPositions(), c.targets, place)) << c.what << ", place " << place;
+        }
+        EXPECT_EQ(panel.GetCode(), String(u"42")) << c.what;
+    }
+    // A POPUP_PANEL without members keeps nothing: no order, no targets and no code, which no
+    // entry on the freezer's lock matches.
+    FreezerCupboardPP bare;
+    EXPECT_TRUE(bare.LoadState(XmlNode(String(u"POPUP_PANEL"))));
+    EXPECT_TRUE(bare.GetPositions().empty());
+    EXPECT_TRUE(bare.GetCode().IsEmpty());
+    EXPECT_FALSE(AllTilesRight(bare.GetPositions(), bare.GetGoodPositions()));
+}

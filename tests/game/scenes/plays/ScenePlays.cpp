@@ -11,6 +11,7 @@
 #include "tests/game/scenes/plays/CasinoScene1Play.h"
 #include "tests/game/scenes/plays/CasinoScene2_1Play.h"
 #include "tests/game/scenes/plays/CasinoScene3Play.h"
+#include "tests/game/scenes/plays/CloseupsKitchenPlay.h"
 #include "tests/game/scenes/plays/CloseupsRoomPlay.h"
 #include "tests/game/scenes/plays/CloseupsTraysPlay.h"
 #include "tests/game/scenes/plays/FindListPlay.h"
@@ -49,6 +50,7 @@ ScenePlay FindScenePlay(const std::string& scene)
             {"bakery_eggs", &PlayBakeryEggs},
             {"closeups_room_7", &PlayCloseupsRoom},
             {"closeups_trays_7", &PlayCloseupsTrays},
+            {"closeups_kitchen_7", &PlayCloseupsKitchen},
             {"brides_room_scene_2", &PlayBridesRoomScene2},
             {"casino_scene_1", &PlayCasinoScene1},
             {"casino_scene_3", &PlayCasinoScene3},
