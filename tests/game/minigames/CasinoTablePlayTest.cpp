@@ -333,4 +333,34 @@ TEST_F(CasinoTablePlayTest, AHalfPlayedConcentrationTableKeepsItsCountWhenOpened
     EXPECT_EQ(Petalwick::GetCurrentProfileInfo()->m_Credits, credits + 40);
 }
 
+// A table left half played with the room is dealt anew on the next visit, every card face down
+// and counted, and plays to its finish.
+TEST_F(CasinoTablePlayTest, AHalfPlayedConcentrationTableIsDealtAnewAfterLeavingTheRoom)
+{
+    Enter();
+    Petalwick::ConBoard* table = OpenConcentration();
+    ASSERT_NE(table, nullptr);
+    const size_t cards = table->GetCards().size();
+    ASSERT_TRUE(MatchAPair(*table));
+    // The room's panel has no way to the map: the player leaves as the game's menu would.
+    game.GetGame()->CloseBoard(false);
+    ASSERT_TRUE(game.StepUntil([&] { return game.MapRuns(); }, 300));
+    ASSERT_TRUE(game.EnterScene("lobby"));
+    board = game.GetBoard();
+    ASSERT_TRUE(game.StepUntil([&] { return board->IsInputReady(); }, 60));
+    logic = dynamic_cast<Petalwick::CasinoLogicPanel*>(game.Find("casino.casino_logic"));
+    ASSERT_NE(logic, nullptr);
+    EXPECT_FALSE(logic->m_PerfectMatchWasFinished);
+    table = OpenConcentration();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetDeal()->cardsLeft, cards);
+    for (const auto& card : table->GetCards()) {
+        EXPECT_EQ(card->GetState(), Petalwick::ConCard::kFaceDown);
+    }
+    dynamic_cast<Petalwick::Popup*>(game.Find("casino.perfectmatch_popup"))->Close();
+    game.Step(5);
+    ASSERT_TRUE(KavellTest::PlayCasinoPerfectMatch(game));
+    EXPECT_TRUE(logic->m_PerfectMatchWasFinished);
+}
+
 } // namespace
