@@ -363,4 +363,34 @@ TEST_F(CasinoTablePlayTest, AHalfPlayedConcentrationTableIsDealtAnewAfterLeaving
     EXPECT_TRUE(logic->m_PerfectMatchWasFinished);
 }
 
+// The peek's price is asked once even of a player who turned tutorial balloons off: the first
+// press opens the dialog and takes nothing until its OK; later presses pay at once.
+TEST_F(CasinoTablePlayTest, ThePeekAsksItsPriceOnceAlsoWithBalloonsOff)
+{
+    Enter();
+    ASSERT_FALSE(Petalwick::GetCurrentProfileInfo()->m_TutorialBalloonsEnable);
+    Petalwick::ConBoard* table = OpenConcentration();
+    ASSERT_NE(table, nullptr);
+    const int32_t credits = Petalwick::GetCurrentProfileInfo()->m_Credits;
+    const char* dialog = "_dialogs.Casino_PerfectMatchSneakPeakCostDialog";
+    ASSERT_TRUE(game.ClickCentre("casino.perfectmatch_popup.ConBoard.PM_sneak_peak_button"));
+    ASSERT_TRUE(game.StepUntil([&] { return game.IsScreenOpen(dialog); }, 60));
+    EXPECT_EQ(Petalwick::GetCurrentProfileInfo()->m_Credits, credits);
+    EXPECT_NE(table->GetState(), Petalwick::ConBoard::kPeek);
+    const auto* text = dynamic_cast<KavellEngine::Instance_Text*>(game.Find(std::string(dialog) + "._text"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->GetTextString().ToUtf8().find("10"), std::string::npos) << text->GetTextString().ToUtf8();
+    ASSERT_TRUE(game.AnswerScreen("Casino_PerfectMatchSneakPeakCostDialog"));
+    EXPECT_EQ(Petalwick::GetCurrentProfileInfo()->m_Credits, credits - 10);
+    EXPECT_EQ(table->GetState(), Petalwick::ConBoard::kPeek);
+    ASSERT_TRUE(game.StepUntil([&] { return table->GetState() == Petalwick::ConBoard::kPlaying; }, 200));
+    game.Step(30);
+
+    ASSERT_TRUE(game.ClickCentre("casino.perfectmatch_popup.ConBoard.PM_sneak_peak_button"));
+    game.Step(2);
+    EXPECT_FALSE(game.IsScreenOpen(dialog));
+    EXPECT_EQ(Petalwick::GetCurrentProfileInfo()->m_Credits, credits - 20);
+    EXPECT_EQ(table->GetState(), Petalwick::ConBoard::kPeek);
+}
+
 } // namespace
