@@ -1,5 +1,7 @@
 #include "engine/scene/DefinitionLibrary.h"
 
+#include <algorithm>
+
 #include "engine/core/Format.h"
 #include "engine/core/Logger.h"
 #include "engine/core/PathUtil.h"
@@ -43,23 +45,54 @@ void LoadMetaEntry(DefinitionLibrary& library, const XmlNode& entry)
     }
 }
 
-void LogNestingFault(const TimelineNestingFault& fault)
+// A movie named like an image that it places finds itself under that name, since a name means
+// its latest definition: the image of that name defined before it, when there is one.
+const Definition_Base* ImageHiddenByMovie(const DefinitionLibrary& library, const String& name)
+{
+    const auto found = library.GetDefinitions().find(name);
+    if (found == library.GetDefinitions().end()) {
+        return nullptr;
+    }
+    const auto* movie = dynamic_cast<const Definition_Movie*>(found->second.back().get());
+    const bool placesItsName = movie && std::any_of(movie->GetEntries().begin(), movie->GetEntries().end(), [&](const TimelineEntry& entry) {
+        return entry.kind == TimelineEntry::kLibrary && entry.definitionOrText == name;
+    });
+    if (!placesItsName) {
+        return nullptr;
+    }
+    for (auto earlier = found->second.rbegin() + 1; earlier != found->second.rend(); ++earlier) {
+        if ((*earlier)->GetKind() == Definition_Base::kImage) {
+            return earlier->get();
+        }
+    }
+    return nullptr;
+}
+
+// `imageFiles` holds, by name, the file of each image that a movie of the file loaded replaced.
+String DescribeNestingFault(const DefinitionLibrary& library, const TimelineNestingFault& fault, const String& file,
+                            const std::map<String, String>& imageFiles)
 {
     const TimelineLimits limits;
     switch (fault.kind) {
-    case TimelineNestingFault::Kind::Cycle:
-        KAVELL_LOG(kLogError | kLogLibrary, u"Movie definition %s contains itself through its timeline; its library file is refused",
-                   fault.movie);
-        break;
-    case TimelineNestingFault::Kind::TooDeep:
-        KAVELL_LOG(kLogError | kLogLibrary, u"Movie definition %s nests movies more than %u deep; its library file is refused",
-                   fault.movie, static_cast<uint32_t>(limits.depth));
-        break;
-    case TimelineNestingFault::Kind::TooMany:
-        KAVELL_LOG(kLogError | kLogLibrary, u"Movie definition %s makes more than %u instances; its library file is refused",
-                   fault.movie, static_cast<uint32_t>(limits.instances));
-        break;
+    case TimelineNestingFault::Kind::Cycle: {
+        const Definition_Base* image = ImageHiddenByMovie(library, fault.movie);
+        const auto replaced = imageFiles.find(fault.movie);
+        if (image || replaced != imageFiles.end()) {
+            const String imageFile = image ? image->GetSourceFile() : replaced->second;
+            return Format(u"Movie definition %s of %s shares its name with the image definition of %s and places that "
+                          u"name, so it contains itself through its timeline: a movie and an image may not share a name",
+                          fault.movie, file.IsEmpty() ? String(u"the file loaded") : file,
+                          imageFile.IsEmpty() ? String(u"an earlier load") : imageFile);
+        }
+        return Format(u"Movie definition %s contains itself through its timeline", fault.movie);
     }
+    case TimelineNestingFault::Kind::TooDeep:
+        return Format(u"Movie definition %s nests movies more than %u deep", fault.movie, static_cast<uint32_t>(limits.depth));
+    case TimelineNestingFault::Kind::TooMany:
+        return Format(u"Movie definition %s makes more than %u instances", fault.movie,
+                      static_cast<uint32_t>(limits.instances));
+    }
+    return String();
 }
 
 // Takes out the latest definition of each name given, once per mention: undoes what one load
@@ -75,19 +108,27 @@ void TakeOutLatest(DefinitionLibrary& library, const std::vector<String>& names)
     }
 }
 
-// LoadLibraryFile, naming what entered in `added`.
-bool MergeLibraryFile(DefinitionLibrary& library, const XmlNode& root, std::vector<String>& added)
+// LoadLibraryFile, naming what entered in `added`, and on a refusal why in `why`.
+bool MergeLibraryFile(DefinitionLibrary& library, const XmlNode& root, const String& file, std::vector<String>& added,
+                      String& why)
 {
     std::map<String, std::unique_ptr<Definition_Base>> loaded;
+    std::map<String, String> replacedImages;
     for (const std::unique_ptr<XmlNode>& child : root.GetChildren()) {
         if (!IsNamed(*child, u"Definition")) {
             continue;
         }
         std::unique_ptr<Definition_Base> definition = CreateDefinitionFromXml(*child, library);
         if (!definition) {
+            why = u"a definition has no type or name or cannot be read";
             return false;
         }
-        loaded[definition->GetName()] = std::move(definition);
+        definition->SetSourceFile(file);
+        std::unique_ptr<Definition_Base>& slot = loaded[definition->GetName()];
+        if (slot && slot->GetKind() == Definition_Base::kImage && definition->GetKind() == Definition_Base::kMovie) {
+            replacedImages[definition->GetName()] = file;
+        }
+        slot = std::move(definition);
     }
     std::vector<String> merged;
     for (auto& [name, definition] : loaded) {
@@ -97,7 +138,8 @@ bool MergeLibraryFile(DefinitionLibrary& library, const XmlNode& root, std::vect
     // The file's movies take effect at once (a name means its latest definition), so the check
     // runs on the merged library; a file that fails it is taken out again.
     if (const std::optional<TimelineNestingFault> fault = FindTimelineNestingFault(library, merged)) {
-        LogNestingFault(*fault);
+        why = DescribeNestingFault(library, *fault, file, replacedImages);
+        KAVELL_LOG(kLogError | kLogLibrary, u"%s; its library file is refused", why);
         TakeOutLatest(library, merged);
         return false;
     }
@@ -144,10 +186,9 @@ bool LoadDefinitionLibraries(DefinitionLibrary& library, XmlCache& cache, const 
             if (!root) {
                 return fail(Format(u"the library %s is missing or is not well-formed XML", file));
             }
-            if (!MergeLibraryFile(library, *root, added)) {
-                return fail(Format(u"the library %s was refused: a definition has no type or name or cannot be "
-                                   u"read, or a movie contains itself or nests too deep",
-                                   file));
+            String why;
+            if (!MergeLibraryFile(library, *root, file, added, why)) {
+                return fail(Format(u"the library %s was refused: %s", file, why));
             }
         }
     }
@@ -168,7 +209,8 @@ bool LoadDefinitionLibraries(DefinitionLibrary& library, XmlCache& cache, const 
 bool LoadLibraryFile(DefinitionLibrary& library, const XmlNode& root)
 {
     std::vector<String> added;
-    return MergeLibraryFile(library, root, added);
+    String why;
+    return MergeLibraryFile(library, root, String(), added, why);
 }
 
 std::unique_ptr<Definition_Base> CreateDefinitionFromXml(const XmlNode& element, DefinitionLibrary& library)

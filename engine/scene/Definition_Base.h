@@ -40,6 +40,9 @@ public:
     void SetLibrary(DefinitionLibrary* library) { m_Library = library; }
     const NuggetList& GetNuggets() const { return m_Nuggets; }
     RInstanceClass* GetClassOverride() const { return m_ClassOverride; }
+    // The library file it came from, to name in messages; empty when made at run time.
+    String GetSourceFile() const { return m_SourceFile; }
+    void SetSourceFile(const String& file) { m_SourceFile = file; }
 
 protected:
     explicit Definition_Base(Kind kind) : m_Kind(kind) {}
@@ -51,6 +54,7 @@ private:
     DefinitionLibrary* m_Library = nullptr;
     NuggetList m_Nuggets;
     RInstanceClass* m_ClassOverride = nullptr;
+    String m_SourceFile;
 };
 
 } // namespace KavellEngine

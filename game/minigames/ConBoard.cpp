@@ -449,7 +449,8 @@ void ConBoard::OnButtonClicked(KavellEngine::Button* button)
         return;
     }
     IPuzzleBoard* board = GetHostBoard(*this);
-    if (!board || !board->ShowBalloonOnce(String(u"Casino_PerfectMatchSneakPeakCostDialog"), -1, -1, 0)) {
+    // The price is told once, whether or not the player wants tutorial balloons.
+    if (!board || !board->ShowBalloonOnceDespiteSwitch(String(u"Casino_PerfectMatchSneakPeakCostDialog"), -1, -1, 0)) {
         BuySneakPeek();
     }
 }

@@ -236,22 +236,14 @@ void ConCard::OnEnterState(int32_t state)
         m_RemovalTimer = 0.0f;
         break;
     case kRemoved:
-        if (m_Clock) {
-            m_Board.AddClockBonus();
-        }
-        if (const KavellEngine::Instance_Movie* movie = GetMovie()) {
-            m_Board.SpawnParticleEffect(String(u"kvr3_pm_done"), String(), movie->GetX(), movie->GetY());
-        }
         ShowFaces(false, false);
         SetVisibleIfAlive(m_Highlight, false);
         SetChildrenInput(false);
-        if (m_Board.GetState() != ConBoard::kWaitingForCards && m_Board.GetState() != ConBoard::kMix) {
-            m_Board.GetDeal()->RemoveCard();
+        // Placed again when its popup opens anew, the card was taken off the table and counted
+        // before: it only hides again.
+        if (GetPreviousState() != kPlaced) {
+            TakeOffTable();
         }
-        if (m_Board.IsMixPending()) {
-            m_Board.CountMixedCard();
-        }
-        RemoveLastCard();
         break;
     case kJokerHold:
         SetVisibleIfAlive(m_Front, true);
@@ -259,6 +251,23 @@ void ConCard::OnEnterState(int32_t state)
     default:
         break;
     }
+}
+
+void ConCard::TakeOffTable()
+{
+    if (m_Clock) {
+        m_Board.AddClockBonus();
+    }
+    if (const KavellEngine::Instance_Movie* movie = GetMovie()) {
+        m_Board.SpawnParticleEffect(String(u"kvr3_pm_done"), String(), movie->GetX(), movie->GetY());
+    }
+    if (m_Board.GetState() != ConBoard::kWaitingForCards && m_Board.GetState() != ConBoard::kMix) {
+        m_Board.GetDeal()->RemoveCard();
+    }
+    if (m_Board.IsMixPending()) {
+        m_Board.CountMixedCard();
+    }
+    RemoveLastCard();
 }
 
 void ConCard::OnExitState(int32_t state)

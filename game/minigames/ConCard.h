@@ -87,6 +87,8 @@ private:
     void SetChildrenInput(bool enabled) const;
     void ApplyScale(float scaleX, float scaleY) const;
     void UpdateFlip(bool turningUp);
+    // The card leaves the table: its effect, one card fewer left, the mix's countdown.
+    void TakeOffTable();
     // Where the card stands on that frame of its motion: its place in the group, moved by the pose
     // the motion gives its face on the frame.
     KavellEngine::Point2 PlaceOnFrame(uint32_t frame) const;

@@ -160,6 +160,10 @@ class Board : public KavellEngine::Panel,
     {
         return ShowBalloonOnce(name, x, y, openDelay, true);
     }
+    bool ShowBalloonOnceDespiteSwitch(const KavellEngine::String& name, int32_t x, int32_t y, int32_t openDelay) override
+    {
+        return ShowBalloonOnce(name, x, y, openDelay, false);
+    }
     bool ShowBalloonAt(const KavellEngine::String& name, int32_t x, int32_t y);
     // A phone call or a letter of the scene, with pause; counted until its button closes it.
     void ShowMessageScreen(const KavellEngine::String& name) override;

@@ -5,6 +5,7 @@
 #include "engine/scene/Screen.h"
 #include "engine/scene/ScreenMgr.h"
 #include "game/scenes/ICasinoGame.h"
+#include "game/scenes/MinigamePopup.h"
 #include "game/scenes/Popup.h"
 #include "game/scenes/PopupPanel.h"
 #include "game/scenes/Puzzle.h"
@@ -51,6 +52,10 @@ ICasinoGame* Board::FindCasinoGame(const char16_t* popupId, const char16_t* game
 {
     const Puzzle* puzzle = m_Scene ? Puzzle::Of(*m_Scene) : nullptr;
     const Popup* popup = puzzle ? puzzle->FindAnyPopup(String(popupId)) : nullptr;
+    // A table game's popup saved with the scene comes back among the mini-game popups.
+    if (!popup && puzzle) {
+        popup = puzzle->FindMinigamePopup(String(popupId));
+    }
     if (!popup) {
         return nullptr;
     }

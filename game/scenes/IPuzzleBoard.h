@@ -80,6 +80,10 @@ public:
     virtual void ShowMessageScreen(const KavellEngine::String& name) = 0;
     virtual void ShowDialog(const KavellEngine::String& name, bool pause) = 0;
     virtual bool ShowBalloonOnce(const KavellEngine::String& name, int32_t x, int32_t y, int32_t openDelay) = 0;
+    // The same also while the profile has turned balloons off: for a screen that asks before
+    // something is paid.
+    virtual bool ShowBalloonOnceDespiteSwitch(const KavellEngine::String& name, int32_t x, int32_t y,
+                                              int32_t openDelay) = 0;
 
     // The board's ambient sounds ("Ambient\<name>.ini").
     virtual void AddAmbient(const KavellEngine::String& name, bool startNow) = 0;

@@ -119,6 +119,11 @@ ScenePopup* Puzzle::FindScenePopup(const String& id) const
     return FindById(GetPopupList(), id);
 }
 
+MinigamePopup* Puzzle::FindMinigamePopup(const String& id) const
+{
+    return FindById(GetMinigamePopups(), id);
+}
+
 Popup* Puzzle::FindAnyPopup(const String& id) const
 {
     if (Popup* popup = FindPopup(id)) {
@@ -146,7 +151,7 @@ void Puzzle::OpenPopup(const String& id)
     // A mini-game popup read from a POPUP element comes back from the save among the mini-game
     // popups, and must still open on a later visit.
     if (!popup) {
-        popup = FindById(GetMinigamePopups(), id);
+        popup = FindMinigamePopup(id);
     }
     if (!popup || popup->IsDisabled()) {
         return;

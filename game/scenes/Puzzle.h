@@ -71,6 +71,8 @@ class Puzzle : public IScenePuzzle {
     std::vector<Popup*> GetAllPopups() const;
     Popup* FindPopup(const KavellEngine::String& id) const;
     ScenePopup* FindScenePopup(const KavellEngine::String& id) const;
+    // A popup read from a POPUP element comes back from the save among these.
+    MinigamePopup* FindMinigamePopup(const KavellEngine::String& id) const;
     // A popup by id among the popups, then the scene popups.
     Popup* FindAnyPopup(const KavellEngine::String& id) const;
     // Opens the popup of that id unless one is open or it is disabled.

@@ -6,6 +6,7 @@
 
 #include "engine/core/FSLooseFiles.h"
 #include "engine/core/FileManager.h"
+#include "engine/core/Logger.h"
 #include "engine/core/TextConvert.h"
 #include "engine/core/XmlCache.h"
 #include "engine/runtime/EngineManager.h"
@@ -115,5 +116,47 @@ TEST_F(EnginePackagesTest, APackageThatFailsDoesNotFailTheNextOne)
         EXPECT_EQ(Find(u"Office"), nullptr);
         EXPECT_TRUE(engine.LoadPackage(Utf8ToWide(bakery), Utf8ToWide(bakery), true, false));
         EXPECT_NE(Find(u"Cakes", round), nullptr);
+    }
+}
+
+// A movie named like an image it places means itself by that name, so its package fails whole;
+// the failure names the name and the files of both, whether the image comes from another file
+// of the package or from the movie's own file.
+TEST_F(EnginePackagesTest, AMovieNamedLikeAnImageFailsItsPackageNamingTheClash)
+{
+    Logger logger;
+    const char* movie = "<Definition type='movie' name='Tray' length='1' fps='30'>"
+                        "<Instance type='library' instancename='picture' definition='Tray' depth='0' create='0' "
+                        "death='1' regx='0' regy='0'><Frame transform='1 0 0 1 0 0'/></Instance></Definition>";
+    const std::string image = "<Definition type='image' name='Tray' src='tray.png'/>";
+    const struct {
+        const char* package;
+        std::string libraries;
+        std::string imageFile;
+        std::string movieFile;
+    } cases[] = {
+        {"trays", "<libraries><library file='lib/images.xml'/><library file='lib/movies.xml'/></libraries>",
+         "lib/images.xml", "lib/movies.xml"},
+        {"onefile", "<libraries><library file='lib/both.xml'/></libraries>", "lib/both.xml", "lib/both.xml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.package);
+        const std::string package(c.package);
+        m_Folder.Write(package + "/libraries.xml", c.libraries);
+        if (c.imageFile == c.movieFile) {
+            m_Folder.Write(package + "/" + c.movieFile, "<l>" + image + movie + "</l>");
+        } else {
+            m_Folder.Write(package + "/" + c.imageFile, "<l>" + image + "</l>");
+            m_Folder.Write(package + "/" + c.movieFile, std::string("<l>") + movie + "</l>");
+        }
+        EXPECT_FALSE(engine.LoadPackage(Utf8ToWide(package), Utf8ToWide(package), true, false));
+        const std::string logged = logger.GetLastLine().ToUtf8();
+        EXPECT_NE(logged.find("the package \"" + package + "\" did not load"), std::string::npos) << logged;
+        EXPECT_NE(logged.find("Movie definition Tray of " + c.movieFile + " shares its name with the image definition of " +
+                              c.imageFile),
+                  std::string::npos)
+            << logged;
+        // The package leaves nothing behind.
+        EXPECT_EQ(Find(u"Tray"), nullptr);
     }
 }

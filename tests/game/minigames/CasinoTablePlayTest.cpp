@@ -41,6 +41,48 @@ protected:
         ASSERT_NE(logic, nullptr);
     }
 
+    // Opens the concentration table from the room and waits for its play.
+    Petalwick::ConBoard* OpenConcentration()
+    {
+        if (!game.ClickCentre("casino.PerfectMatch_spopup.perfectmatch_active_zone_1")) {
+            return nullptr;
+        }
+        auto* table = dynamic_cast<Petalwick::ConBoard*>(game.Find("casino.perfectmatch_popup.ConBoard"));
+        if (!table || !game.StepUntil([&] { return table->GetState() == Petalwick::ConBoard::kPlaying; }, 30)) {
+            return nullptr;
+        }
+        return table;
+    }
+
+    // Clicks the backs of two face-down numbered cards of one face, and waits until both are gone.
+    bool MatchAPair(Petalwick::ConBoard& table)
+    {
+        std::vector<Petalwick::ConCard*> pair;
+        for (const auto& first : table.GetCards()) {
+            for (const auto& second : table.GetCards()) {
+                const auto open = [](const Petalwick::ConCard& card) {
+                    return card.GetState() == Petalwick::ConCard::kFaceDown && card.GetKind() != Petalwick::CardType::kJoker;
+                };
+                if (pair.empty() && first != second && open(*first) && open(*second) && first->GetFace() == second->GetFace()) {
+                    pair = {first.get(), second.get()};
+                }
+            }
+        }
+        if (pair.empty()) {
+            return false;
+        }
+        for (Petalwick::ConCard* card : pair) {
+            float left = 0;
+            float top = 0;
+            float right = 0;
+            float bottom = 0;
+            card->GetBack()->GetBounds(left, top, right, bottom);
+            game.Click(static_cast<int>((left + right) / 2), static_cast<int>((top + bottom) / 2));
+            game.Step(2);
+        }
+        return game.StepUntil([&] { return pair[0]->IsRemoved() && pair[1]->IsRemoved(); }, 120);
+    }
+
     KavellTest::TempFolder user;
     GameDriver game{user.Path()};
     Petalwick::Board* board = nullptr;
@@ -245,6 +287,110 @@ TEST_F(CasinoTablePlayTest, ALostConcentrationTableIsDealtAgainFromItsScoreDialo
     for (const auto& card : table->GetCards()) {
         EXPECT_EQ(card->GetState(), Petalwick::ConCard::kFaceDown);
     }
+}
+
+// A table left half played keeps its count when its popup opens again: the cards taken off stay
+// off and are not counted a second time, and the game goes on to its finish.
+TEST_F(CasinoTablePlayTest, AHalfPlayedConcentrationTableKeepsItsCountWhenOpenedAgain)
+{
+    Enter();
+    Petalwick::ConBoard* table = OpenConcentration();
+    ASSERT_NE(table, nullptr);
+    const uint32_t dealt = table->GetDeal()->cardsLeft;
+    ASSERT_TRUE(MatchAPair(*table));
+    ASSERT_TRUE(MatchAPair(*table));
+    ASSERT_EQ(table->GetDeal()->cardsLeft, dealt - 4);
+    auto* popup = dynamic_cast<Petalwick::Popup*>(game.Find("casino.perfectmatch_popup"));
+    ASSERT_NE(popup, nullptr);
+    // Closed as a close action of the data closes it; its zone on the table opens it again.
+    for (int opening = 0; opening < 2; ++opening) {
+        popup->Close();
+        game.Step(5);
+        ASSERT_TRUE(game.ClickCentre("casino.PerfectMatch_spopup.perfectmatch_active_zone_1"));
+        game.Step(30);
+        ASSERT_TRUE(popup->IsOpen());
+        EXPECT_EQ(table->GetDeal()->cardsLeft, dealt - 4) << "opened again " << opening + 1 << " time(s)";
+        EXPECT_EQ(table->GetState(), Petalwick::ConBoard::kPlaying);
+        EXPECT_FALSE(table->IsWon());
+        EXPECT_FALSE(game.IsScreenOpen("_dialogs.Casino_PerfectMatchFinishDialog"));
+        size_t removed = 0;
+        for (const auto& card : table->GetCards()) {
+            removed += card->IsRemoved() ? 1 : 0;
+            if (card->IsRemoved()) {
+                EXPECT_FALSE(card->GetBack()->GetVisible());
+            } else {
+                EXPECT_EQ(card->GetState(), Petalwick::ConCard::kFaceDown);
+            }
+        }
+        EXPECT_EQ(removed, 4u);
+    }
+    // The rest of the table plays to its finish and pays its bonus.
+    popup->Close();
+    game.Step(5);
+    const int32_t credits = Petalwick::GetCurrentProfileInfo()->m_Credits;
+    ASSERT_TRUE(KavellTest::PlayCasinoPerfectMatch(game));
+    EXPECT_TRUE(logic->m_PerfectMatchWasFinished);
+    EXPECT_EQ(Petalwick::GetCurrentProfileInfo()->m_Credits, credits + 40);
+}
+
+// A table left half played with the room is dealt anew on the next visit, every card face down
+// and counted, and plays to its finish.
+TEST_F(CasinoTablePlayTest, AHalfPlayedConcentrationTableIsDealtAnewAfterLeavingTheRoom)
+{
+    Enter();
+    Petalwick::ConBoard* table = OpenConcentration();
+    ASSERT_NE(table, nullptr);
+    const size_t cards = table->GetCards().size();
+    ASSERT_TRUE(MatchAPair(*table));
+    // The room's panel has no way to the map: the player leaves as the game's menu would.
+    game.GetGame()->CloseBoard(false);
+    ASSERT_TRUE(game.StepUntil([&] { return game.MapRuns(); }, 300));
+    ASSERT_TRUE(game.EnterScene("lobby"));
+    board = game.GetBoard();
+    ASSERT_TRUE(game.StepUntil([&] { return board->IsInputReady(); }, 60));
+    logic = dynamic_cast<Petalwick::CasinoLogicPanel*>(game.Find("casino.casino_logic"));
+    ASSERT_NE(logic, nullptr);
+    EXPECT_FALSE(logic->m_PerfectMatchWasFinished);
+    table = OpenConcentration();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetDeal()->cardsLeft, cards);
+    for (const auto& card : table->GetCards()) {
+        EXPECT_EQ(card->GetState(), Petalwick::ConCard::kFaceDown);
+    }
+    dynamic_cast<Petalwick::Popup*>(game.Find("casino.perfectmatch_popup"))->Close();
+    game.Step(5);
+    ASSERT_TRUE(KavellTest::PlayCasinoPerfectMatch(game));
+    EXPECT_TRUE(logic->m_PerfectMatchWasFinished);
+}
+
+// The peek's price is asked once even of a player who turned tutorial balloons off: the first
+// press opens the dialog and takes nothing until its OK; later presses pay at once.
+TEST_F(CasinoTablePlayTest, ThePeekAsksItsPriceOnceAlsoWithBalloonsOff)
+{
+    Enter();
+    ASSERT_FALSE(Petalwick::GetCurrentProfileInfo()->m_TutorialBalloonsEnable);
+    Petalwick::ConBoard* table = OpenConcentration();
+    ASSERT_NE(table, nullptr);
+    const int32_t credits = Petalwick::GetCurrentProfileInfo()->m_Credits;
+    const char* dialog = "_dialogs.Casino_PerfectMatchSneakPeakCostDialog";
+    ASSERT_TRUE(game.ClickCentre("casino.perfectmatch_popup.ConBoard.PM_sneak_peak_button"));
+    ASSERT_TRUE(game.StepUntil([&] { return game.IsScreenOpen(dialog); }, 60));
+    EXPECT_EQ(Petalwick::GetCurrentProfileInfo()->m_Credits, credits);
+    EXPECT_NE(table->GetState(), Petalwick::ConBoard::kPeek);
+    const auto* text = dynamic_cast<KavellEngine::Instance_Text*>(game.Find(std::string(dialog) + "._text"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->GetTextString().ToUtf8().find("10"), std::string::npos) << text->GetTextString().ToUtf8();
+    ASSERT_TRUE(game.AnswerScreen("Casino_PerfectMatchSneakPeakCostDialog"));
+    EXPECT_EQ(Petalwick::GetCurrentProfileInfo()->m_Credits, credits - 10);
+    EXPECT_EQ(table->GetState(), Petalwick::ConBoard::kPeek);
+    ASSERT_TRUE(game.StepUntil([&] { return table->GetState() == Petalwick::ConBoard::kPlaying; }, 200));
+    game.Step(30);
+
+    ASSERT_TRUE(game.ClickCentre("casino.perfectmatch_popup.ConBoard.PM_sneak_peak_button"));
+    game.Step(2);
+    EXPECT_FALSE(game.IsScreenOpen(dialog));
+    EXPECT_EQ(Petalwick::GetCurrentProfileInfo()->m_Credits, credits - 20);
+    EXPECT_EQ(table->GetState(), Petalwick::ConBoard::kPeek);
 }
 
 } // namespace

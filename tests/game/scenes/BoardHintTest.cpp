@@ -14,6 +14,7 @@
 #include "game/shell/ProfileInfo.h"
 #include "tests/game/scenes/ScenePlay.h"
 #include "tests/support/GameDriver.h"
+#include "tests/support/RandomState.h"
 #include "tests/support/TempFolder.h"
 
 using KavellEngine::Instance_Base;
@@ -45,6 +46,8 @@ protected:
     {
         game.SeedStore({{.name = "Ann", .tutorialBalloons = balloons}}, "Ann");
         ASSERT_TRUE(game.StartOnMap());
+        // The scene's list, the hint's target and the life of its effects are drawn at random.
+        KavellTest::SeedRandom(5);
         ASSERT_TRUE(game.EnterScene("lobby"));
         board = game.GetBoard();
         info = Petalwick::GetCurrentProfileInfo();

@@ -14,6 +14,7 @@
 #include "game/shell/ProfileInfo.h"
 #include "tests/game/scenes/SceneEnd.h"
 #include "tests/game/scenes/ScenePlay.h"
+#include "tests/support/RandomState.h"
 #include "tests/support/StoreView.h"
 #include "tests/support/TempFolder.h"
 
@@ -146,6 +147,8 @@ TEST(BoardPlayTest, AnOrderedSceneRefusesAFindOutOfTurn)
     KavellTest::TempFolder user;
     GameDriver game(user.Path());
     ASSERT_TRUE(KavellTest::StartPlayer(game, 2));
+    // The scene's list is drawn at random.
+    KavellTest::SeedRandom(5);
     ASSERT_TRUE(game.ClickCentre("_dialogs.MapScreen.locations.lobby.bg"));
     ASSERT_TRUE(game.AnswerScreen("Game_EnterOrderedLevelBalloon", 400));
     ASSERT_TRUE(game.StepUntil([&] { return game.BoardPlays(); }, 60));

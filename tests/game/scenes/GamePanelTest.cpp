@@ -238,3 +238,40 @@ TEST_F(GamePanelTest, ThePauseButtonPausesTheGame)
     EXPECT_TRUE(game.GetGame()->IsPaused());
     EXPECT_NE(game.GetGame()->GetPauseOverlay(), nullptr);
 }
+
+// The bar's words come and go with the bar: none shows before it slides in, they show while it
+// is in view, and once it has slid out again the panel looks as it did before the message.
+TEST_F(GamePanelTest, TheMessageBarTakesItsWordsWithItWhenItSlidesOut)
+{
+    Enter();
+    KavellEngine::Instance_Movie* bar = game.FindMovie(std::string(kPanel) + ".messages");
+    ASSERT_NE(bar, nullptr);
+    // The pointer rests where no zone has a message of its own.
+    game.MoveMouse(1010, 20);
+    game.Step(30);
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+    bar->GetBounds(left, top, right, bottom);
+    ASSERT_LT(left, right);
+    const auto differing = [&](const GameDriver::Frame& a, const GameDriver::Frame& b) {
+        int count = 0;
+        for (int y = static_cast<int>(top); y < static_cast<int>(bottom); ++y) {
+            for (int x = static_cast<int>(left); x < static_cast<int>(right); ++x) {
+                count += a.At(x, y) != b.At(x, y) ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    const GameDriver::Frame before = game.Capture();
+    ASSERT_TRUE(panel->ShowMessage(String(u"A key"), String(u"opens something"), true));
+    game.Step(40);
+    const GameDriver::Frame shown = game.Capture();
+    EXPECT_GT(differing(before, shown), 0);
+    // Its 250 frames, then the slide out.
+    ASSERT_TRUE(game.StepUntil([&] { return bar->GetReverse(); }, 300));
+    ASSERT_TRUE(game.StepUntil([&] { return bar->GetFrame() == 0; }, 60));
+    game.Step(5);
+    EXPECT_EQ(differing(before, game.Capture()), 0);
+}

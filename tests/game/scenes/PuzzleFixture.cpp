@@ -153,6 +153,13 @@ bool RecordingBoard::ShowBalloonOnce(const String& name, int32_t x, int32_t y, i
     return true;
 }
 
+bool RecordingBoard::ShowBalloonOnceDespiteSwitch(const String& name, int32_t x, int32_t y, int32_t openDelay)
+{
+    Log("Balloon despite the switch " + name.ToUtf8() + " " + std::to_string(x) + "," + std::to_string(y) + " " +
+        std::to_string(openDelay));
+    return true;
+}
+
 void RecordingBoard::AddAmbient(const String& name, bool startNow)
 {
     Log("AddAmbient " + name.ToUtf8() + (startNow ? " started" : ""));

@@ -62,6 +62,7 @@ class RecordingBoard : public KavellEngine::Instance_Movie, public Petalwick::IP
     void ShowMessageScreen(const KavellEngine::String& name) override { Log("MessageScreen " + name.ToUtf8()); }
     void ShowDialog(const KavellEngine::String& name, bool pause) override;
     bool ShowBalloonOnce(const KavellEngine::String& name, int32_t x, int32_t y, int32_t openDelay) override;
+    bool ShowBalloonOnceDespiteSwitch(const KavellEngine::String& name, int32_t x, int32_t y, int32_t openDelay) override;
     void AddAmbient(const KavellEngine::String& name, bool startNow) override;
     void RemoveAmbient(const KavellEngine::String& name) override { Log("RemoveAmbient " + name.ToUtf8()); }
     void SetPanelMessagesEnabled(bool enabled) override;

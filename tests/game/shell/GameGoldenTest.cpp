@@ -6,6 +6,7 @@
 #include "tests/support/ColourChecks.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/RandomState.h"
 #include "tests/support/TempFolder.h"
 
 // The map, the profile dialog, the main menu, the options and a scene in play as a player sees
@@ -174,6 +175,8 @@ TEST_F(GameGoldenTest, TheOptionsDialog)
 // and greyed, and the lobby with its objects.
 TEST_F(GameGoldenTest, ASceneInPlay)
 {
+    // The scene's list and its sparkles are drawn at random.
+    KavellTest::SeedRandom(5);
     ASSERT_TRUE(game.EnterScene("lobby"));
     // A name of one item, which greys once found.
     const Petalwick::FindList& list = game.GetBoard()->GetScene()->m_FindList;
