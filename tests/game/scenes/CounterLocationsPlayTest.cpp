@@ -35,14 +35,14 @@ TEST(CounterLocationsPlayTest, LevelEightsCollectionsArePlayedToTheirWins)
     ASSERT_TRUE(KavellTest::ClickLocationZones(game, "bakery_eggs_spopup", {"H_1_Egg_1", "H_1_Egg_2", "click_letter"}));
     game.Step(30);
     // The first egg is gone from the wall, the third still there, and the panel's card shows
-    // below its list.
+    // below its list (the panel stands at (0, 175) and draws its card 30 above that).
     const KavellTest::SampleImage room("findlist/images/room.png");
     const KavellTest::SampleImage egg("findlist/images/egg.png");
     const KavellTest::SampleImage card("findlist/images/panel.png");
     const GameDriver::Frame frame = game.Capture();
     KavellTest::CheckPixels(frame, {{256, 111, KavellTest::Rgb(room.At(256, 111)), "the first egg's place"},
                                     {456, 111, KavellTest::Rgb(egg.At(16, 21)), "the third egg"},
-                                    {100, 555, KavellTest::Rgb(card.At(100, 380)), "the panel's card"}});
+                                    {100, 555, KavellTest::Rgb(card.At(100, 555 - 175 + 30)), "the panel's card"}});
     KavellTest::MatchGolden(frame, "findlist_counters_golden.png");
     ASSERT_TRUE(KavellTest::PlayBakeryEggs(game));
     ASSERT_TRUE(KavellTest::LeaveWonScene(game));

@@ -179,3 +179,57 @@ TEST(FindListLocationsPlayTest, TheTwoTraysOfDifferencesArePlayedWithASaveDuring
     ASSERT_TRUE(KavellTest::PlayHotelBakeryScene2(game));
     ASSERT_TRUE(KavellTest::LeaveWonScene(game));
 }
+
+// A location's panel stands over the side panel's list with a title of its own; it covers the side
+// panel's "Find these" and the rule under it, so that the player reads one title above the list,
+// not the side panel's peeking out above the location's. A title is counted as a band of rows, left
+// of the scene and above the list's first row, that hold the titles' colour.
+TEST(FindListLocationsPlayTest, ALocationsPanelShowsOneTitleAboveItsList)
+{
+    struct Case {
+        int32_t level;
+        const char* view;
+        const char16_t* scene;
+        const char* panel;
+    };
+    const Case cases[] = {
+        {8, "lobby", u"lobby_bags", "lobby_bags_panel"},
+        {9, "lobby", u"art_gallery_scene_3", "art_gallery_scene_3_panel"},
+        {9, "bakery", u"bakery_crisis_list", "bakery_crisis_list_panel"},
+        {10, "lobby", u"lobby_announcements", "lobby_announcements_panel"},
+    };
+    const auto isTitleInk = [](uint32_t rgb) {
+        const auto near = [](uint32_t value, uint32_t target) { return value + 0x30 >= target && value <= target + 0x30; };
+        return near((rgb >> 16) & 0xFF, 0x7a) && near((rgb >> 8) & 0xFF, 0x2a) && near(rgb & 0xFF, 0x52);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        KavellTest::TempFolder user;
+        GameDriver game(user.Path());
+        ASSERT_TRUE(KavellTest::StartPlayer(game, c.level));
+        ASSERT_TRUE(KavellTest::EnterLocation(game, c.view, c.scene));
+        ASSERT_NE(KavellTest::FindLocationPanel(game, c.panel), nullptr);
+        KavellEngine::Instance_Base* list = game.Find(std::string("findlist.") + c.panel + ".list");
+        ASSERT_NE(list, nullptr);
+        float left = 0.0f;
+        float top = 0.0f;
+        float right = 0.0f;
+        float bottom = 0.0f;
+        list->GetBounds(left, top, right, bottom);
+        game.MoveMouse(1010, 740);
+        game.Step(30);
+        const GameDriver::Frame frame = game.Capture();
+        int bands = 0;
+        bool inBand = false;
+        // Below the clock and money box, which ends at 140.
+        for (int y = 141; y < static_cast<int>(top); ++y) {
+            bool ink = false;
+            for (int x = 8; x < 190 && !ink; ++x) {
+                ink = isTitleInk(frame.At(x, y));
+            }
+            bands += ink && !inBand ? 1 : 0;
+            inBand = ink;
+        }
+        EXPECT_EQ(bands, 1);
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/scene/Instance_Movie.h"
+#include "engine/scene/Instance_Text.h"
 #include "game/scenes/Board.h"
 #include "game/scenes/FindListLocation.h"
 #include "game/scenes/GamePanel.h"
@@ -77,6 +78,17 @@ TEST(LocationLevelsPlayTest, TheParloursCallBringsItsLastTwoFlavours)
                                                 "flavor_mango_1", "flavor_orange_1", "flavor_peanut_1"}));
     ASSERT_TRUE(game.StepUntil([&] { return game.IsScreenOpen("_dialogs.getato_phone_popup"); }, 200));
     EXPECT_EQ(game.FindMovie("_dialogs.getato_phone_popup.face")->GetFrame(), 1u);
+    // Who calls and what is said each stand whole in their boxes: a line that wraps would be cut.
+    for (const char* text : {"caller", "line"}) {
+        const auto* shown =
+            dynamic_cast<const KavellEngine::Instance_Text*>(game.Find(std::string("_dialogs.getato_phone_popup.face.") + text));
+        ASSERT_NE(shown, nullptr) << text;
+        uint32_t width = 0;
+        uint32_t height = 0;
+        shown->GetTextSize(width, height);
+        EXPECT_GT(height, 0u) << text;
+        EXPECT_LE(height, shown->GetBoxHeight()) << text;
+    }
     EXPECT_EQ(game.GetBoard()->GetScene()->m_ItemsToWin, 0u);
     EXPECT_FALSE(KavellTest::LocationWon(game));
     ASSERT_TRUE(KavellTest::PlayGelatoScene1(game));
