@@ -283,19 +283,41 @@ void GameDriver::Release()
     }
 }
 
-bool GameDriver::FindCentre(const std::string& path, int& x, int& y) const
+bool GameDriver::FindBounds(const std::string& path, float& left, float& top, float& right, float& bottom) const
 {
     Instance_Base* instance = Find(path);
     if (!instance) {
         return false;
     }
+    instance->GetBounds(left, top, right, bottom);
+    return true;
+}
+
+bool GameDriver::FindCentre(const std::string& path, int& x, int& y) const
+{
     float left = 0;
     float top = 0;
     float right = 0;
     float bottom = 0;
-    instance->GetBounds(left, top, right, bottom);
+    if (!FindBounds(path, left, top, right, bottom)) {
+        return false;
+    }
     x = static_cast<int>((left + right) / 2);
     y = static_cast<int>((top + bottom) / 2);
+    return true;
+}
+
+bool GameDriver::FindTopLeft(const std::string& path, int& x, int& y) const
+{
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+    if (!FindBounds(path, left, top, right, bottom)) {
+        return false;
+    }
+    x = static_cast<int>(left);
+    y = static_cast<int>(top);
     return true;
 }
 

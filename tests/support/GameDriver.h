@@ -85,6 +85,8 @@ public:
     // At the centre of the named instance's bounds; false when it is not there.
     bool ClickCentre(const std::string& path);
     bool MoveMouseToCentre(const std::string& path);
+    // Where the instance at path begins on screen, for pixel checks relative to it.
+    bool FindTopLeft(const std::string& path, int& x, int& y) const;
     // At a pixel of the instance's topmost image that is opaque, the one nearest the image's
     // centre; false when there is none.
     bool ClickOpaque(const std::string& path);
@@ -175,6 +177,7 @@ public:
     static constexpr int kHeight = 768;
 
 private:
+    bool FindBounds(const std::string& path, float& left, float& top, float& right, float& bottom) const;
     bool FindCentre(const std::string& path, int& x, int& y) const;
     class ObservedGame;
 

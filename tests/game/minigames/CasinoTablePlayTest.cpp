@@ -226,10 +226,8 @@ TEST_F(CasinoTablePlayTest, TheTwentyOneTableLooksAsDealt)
 TEST_F(CasinoTablePlayTest, TheConcentrationTableLooksAsDealt)
 {
     Enter();
-    ASSERT_TRUE(game.ClickCentre("casino.PerfectMatch_spopup.perfectmatch_active_zone_1"));
-    auto* table = dynamic_cast<Petalwick::ConBoard*>(game.Find("casino.perfectmatch_popup.ConBoard"));
+    Petalwick::ConBoard* table = OpenConcentration();
     ASSERT_NE(table, nullptr);
-    ASSERT_TRUE(game.StepUntil([&] { return table->GetState() == Petalwick::ConBoard::kPlaying; }, 30));
     game.MoveMouse(1010, 740);
     game.Step(20);
     // The popup lies at (250, 90) and the grid of the level at (230, 150) in it, 85 apart; every
@@ -262,10 +260,8 @@ TEST_F(CasinoTablePlayTest, TheConcentrationTableLooksAsDealt)
 TEST_F(CasinoTablePlayTest, ALostConcentrationTableIsDealtAgainFromItsScoreDialog)
 {
     Enter();
-    ASSERT_TRUE(game.ClickCentre("casino.PerfectMatch_spopup.perfectmatch_active_zone_1"));
-    auto* table = dynamic_cast<Petalwick::ConBoard*>(game.Find("casino.perfectmatch_popup.ConBoard"));
+    Petalwick::ConBoard* table = OpenConcentration();
     ASSERT_NE(table, nullptr);
-    ASSERT_TRUE(game.StepUntil([&] { return table->GetState() == Petalwick::ConBoard::kPlaying; }, 30));
     const size_t cards = table->GetCards().size();
     game.Console("concentration.lose");
     EXPECT_FALSE(table->IsWon());

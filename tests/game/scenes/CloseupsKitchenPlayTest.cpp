@@ -205,13 +205,9 @@ TEST_F(CloseupsKitchenPlayTest, ThePhoneCloseUpLooksAsDrawn)
 
     const GameDriver::Frame frame = game.Capture();
     ASSERT_GT(frame.width, 0);
-    float left = 0;
-    float top = 0;
-    float right = 0;
-    float bottom = 0;
-    game.Find(std::string(kBoard) + "kitchen_phone_popup.Number")->GetBounds(left, top, right, bottom);
-    const int x = static_cast<int>(left);
-    const int y = static_cast<int>(top);
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(game.FindTopLeft(std::string(kBoard) + "kitchen_phone_popup.Number", x, y));
     // The digits' sheet holds digit d at (28 d, 0): at (9, 16) the 5's upright is lit where the 1
     // is dark, at (14, 24) the 1's stem is lit where the 5 is dark, and at (9, 28) the 2's foot is
     // lit; places 6 and 7 are not dialled yet and show the display's own dark.

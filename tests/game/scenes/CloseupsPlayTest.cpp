@@ -221,13 +221,9 @@ TEST_F(CloseupsPlayTest, ThePhoneCloseUpLooksAsDrawn)
 
     const GameDriver::Frame frame = game.Capture();
     ASSERT_GT(frame.width, 0);
-    float left = 0;
-    float top = 0;
-    float right = 0;
-    float bottom = 0;
-    game.Find("closeups.phone_popup.logic.screen.numbers_1")->GetBounds(left, top, right, bottom);
-    const int x = static_cast<int>(left);
-    const int y = static_cast<int>(top);
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(game.FindTopLeft("closeups.phone_popup.logic.screen.numbers_1", x, y));
     // The display's sheet holds digit d at (30 d, 0): the 2's bottom bar is lit at (10, 30) where
     // the 7 has none, and (20, 28) is dark beside the 7's stem where the 2's bar would be lit.
     const KavellTest::SampleImage digits("closeups/images/display_digits.png");
